@@ -44,8 +44,10 @@ constexpr int CRIT_NO_PREPARADA = 2;  // drive not ready
 // --- Set-up -----------------------------------------------------------------
 
 // Makes host directory raiz the root of drive C:, with C:\ its current
-// directory, and forgets every alias made so far. The front ends call it with
-// the directory they were started in; tests with a temporary tree.
+// directory, forgets every alias made so far and clears both test hooks
+// below. The front ends call it with the directory they were started in;
+// tests with a temporary tree. Until it is called, C: is the host's current
+// directory.
 void dos_iniciar(const std::string& raiz);
 
 // Test hooks: C: behaves as a write-protected disk (opening for writing,
@@ -113,7 +115,7 @@ FILE* fopen(const char* path, const char* mode);
 int fclose(FILE* f);
 
 struct CerrarFichero {
-    void operator()(FILE* f) const { fclose(f); }
+    void operator()(FILE* f) const { pc::fclose(f); }
 };
 using Fichero = std::unique_ptr<FILE, CerrarFichero>;
 
@@ -127,7 +129,8 @@ int rename(const char* viejo, const char* nuevo);
 // with confirmar true flushes and closes it and puts it in place of that file
 // (returning false, and leaving any earlier file as it was, when any write,
 // the close or the replacement failed); with confirmar false it closes and
-// removes the temporary file. The temporary file never outlives the run.
+// removes the temporary file (returning false: nothing was replaced). The
+// temporary file never outlives the run.
 struct Reemplazo {
     FILE* f = nullptr;
     std::string temporal;  // host path of the temporary file
@@ -142,6 +145,8 @@ bool cerrar_reemplazo(Reemplazo& r, bool confirmar);
 // temporary directory and writes its path into ruta (128 bytes). Returns a
 // handle for close_temporal, or -1. The file is registered so that it never
 // outlives the run; unlink_temporal deletes it and forgets it.
+// close_temporal takes only handles creattemp gave, fopen_temporal (a plain
+// host stream) and unlink_temporal only paths it wrote.
 int creattemp(char* ruta, int attrib);
 int close_temporal(int handle);
 FILE* fopen_temporal(const char* ruta, const char* mode);
