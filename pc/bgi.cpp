@@ -89,8 +89,9 @@ void setcolor(int color) { bgi.color = color & 15; }
 void setfillstyle(int patron, int color) { bgi.relleno = patron == EMPTY_FILL ? 0 : color & 15; }
 
 void bar(int izquierda, int arriba, int derecha, int abajo) {
-    const auto [x0, x1] = std::minmax(std::clamp(izquierda, -1, ANCHO), std::clamp(derecha, -1, ANCHO));
-    const auto [y0, y1] = std::minmax(std::clamp(arriba, -1, ALTO), std::clamp(abajo, -1, ALTO));
+    // Corners in either order; what lies off the screen is not walked.
+    const int x0 = std::max(std::min(izquierda, derecha), 0), x1 = std::min(std::max(izquierda, derecha), ANCHO - 1);
+    const int y0 = std::max(std::min(arriba, abajo), 0), y1 = std::min(std::max(arriba, abajo), ALTO - 1);
     for (int y = y0; y <= y1; ++y)
         for (int x = x0; x <= x1; ++x) punto(x, y, bgi.relleno);
 }
