@@ -27,6 +27,7 @@ namespace {
 
 struct Fuente {
     unsigned glifos = 0;
+    unsigned ancho = 8;
     unsigned alto = 0;
     unsigned bytes_glifo = 0;
     std::size_t inicio = 0;          // offset of the first glyph
@@ -88,8 +89,9 @@ std::optional<Fuente> leer_psf2(const std::vector<uint8_t>& d) {
     f.glifos = leer32(d, 16);
     f.bytes_glifo = leer32(d, 20);
     f.alto = leer32(d, 24);
-    const uint32_t ancho = leer32(d, 28);
-    if (ancho != 8 || f.glifos > 65536 || f.bytes_glifo != f.alto || (banderas & 1) == 0) return std::nullopt;
+    f.ancho = leer32(d, 28);
+    if (f.glifos > 65536 || f.ancho > 64 || f.bytes_glifo != f.alto * ((f.ancho + 7) / 8) || (banderas & 1) == 0)
+        return std::nullopt;
     std::size_t p = f.inicio + std::size_t{f.glifos} * f.bytes_glifo;
     if (p > d.size()) return std::nullopt;
     for (unsigned g = 0; g < f.glifos; ++g) {
@@ -138,8 +140,8 @@ int main(int argc, char** argv) {
         std::cerr << "fuente: no es una fuente PSF con tabla Unicode\n";
         return 1;
     }
-    if (fuente->alto != 8) {
-        std::cerr << "fuente: los glifos tienen " << fuente->alto << " filas, se esperan 8\n";
+    if (fuente->alto != 8 || fuente->ancho != 8) {
+        std::cerr << "fuente: los glifos son de " << fuente->ancho << " x " << fuente->alto << ", se esperan 8 x 8\n";
         return 1;
     }
     std::string tabla = "// Generated from a PSF console font: 256 glyphs of 8 rows, top bit leftmost.\n";

@@ -96,4 +96,21 @@ TEST(Fuente, PrintableCharactersAreDistinctAndVisible) {
     for (int c = 0x80; c <= 0xFE; ++c) EXPECT_GT(bits(static_cast<uint8_t>(c)), 0) << c;
 }
 
+TEST(Fuente, ControlBytesShowThePcGraphicCharacters) {
+    for (int c = 0x01; c < 0x20; ++c) EXPECT_GT(bits(static_cast<uint8_t>(c)), 0) << c;
+    EXPECT_GT(bits(0x7F), 0);
+    // 10h and 11h are the pointers to the right and to the left: their
+    // set pixels lean to opposite sides.
+    const auto peso = [](uint8_t c) {
+        int izquierda = 0, derecha = 0;
+        for (uint8_t f : filas(c)) {
+            izquierda += std::popcount(static_cast<uint8_t>(f & 0xF0));
+            derecha += std::popcount(static_cast<uint8_t>(f & 0x0F));
+        }
+        return derecha - izquierda;
+    };
+    EXPECT_NE(filas(0x10), filas(0x11));
+    EXPECT_LT(peso(0x11), peso(0x10));
+}
+
 }  // namespace
