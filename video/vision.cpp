@@ -14,8 +14,6 @@
 
 namespace {
 
-constexpr uint8_t mascara(int i) { return static_cast<uint8_t>(0x80u >> (i & 7)); }
-
 // Clears the destination line and gives the number of pixels to convert:
 // ancho, bounded so that no source or destination index leaves a line
 // buffer of TAM_LINEA bytes (limite is the widest line the layouts allow).
@@ -24,66 +22,107 @@ int preparar(uint8_t* destino, int16_t ancho, int limite) {
     return std::clamp<int>(ancho, 0, limite);
 }
 
-// Bytes of one packed line or plane of n pixels.
-int plano(int n) { return DePixelsABytes(static_cast<int16_t>(n)); }
+// Bytes of one packed line or plane of n pixels: the number of columns of
+// eight pixels, the last one possibly partial.
+int columnas(int n) { return DePixelsABytes(static_cast<int16_t>(n)); }
+
+// Pixels of column j that lie inside the n pixels of the line.
+int pixelesColumna(int n, int j) { return std::min(8, n - 8 * j); }
+
+// Bit of pixel t (0 leftmost) of a packed byte.
+constexpr unsigned bitDe(unsigned byte, int t) { return (byte >> (7 - t)) & 1u; }
 
 }  // namespace
 
+// The converters go one column of eight pixels at a time: the packed bytes of
+// a column are read into locals once, or gathered in locals and written once.
+
 void MONOaVGA(const uint8_t* origen, uint8_t* destino, int16_t ancho) {
     const int n = preparar(destino, ancho, TAM_LINEA);
-    for (int i = 0; i < n; ++i)
-        destino[i] = (origen[i >> 3] & mascara(i)) ? 1 : 0;
+    for (int j = 0; j < columnas(n); ++j) {
+        const unsigned bits = origen[j];
+        for (int t = 0; t < pixelesColumna(n, j); ++t) destino[8 * j + t] = static_cast<uint8_t>(bitDe(bits, t));
+    }
 }
 
 void VGAaMONO(const uint8_t* origen, uint8_t* destino, int16_t ancho) {
     const int n = preparar(destino, ancho, TAM_LINEA);
-    for (int i = 0; i < n; ++i)
-        if (origen[i] != 0) destino[i >> 3] |= mascara(i);
+    for (int j = 0; j < columnas(n); ++j) {
+        unsigned bits = 0;
+        for (int t = 0; t < pixelesColumna(n, j); ++t) bits |= (origen[8 * j + t] != 0 ? 1u : 0u) << (7 - t);
+        destino[j] = static_cast<uint8_t>(bits);
+    }
 }
 
 void EGAaVGA(const uint8_t* origen, uint8_t* destino, int16_t ancho) {
     const int n = preparar(destino, ancho, TAM_LINEA);
-    const int p = plano(n);
-    for (int i = 0; i < n; ++i)
-        for (int k = 0; k < 4; ++k)
-            if (origen[k * p + (i >> 3)] & mascara(i)) destino[i] |= static_cast<uint8_t>(1u << k);
+    const int p = columnas(n);
+    for (int j = 0; j < p; ++j) {
+        const std::array<unsigned, 4> plano = {origen[j], origen[p + j], origen[2 * p + j], origen[3 * p + j]};
+        for (int t = 0; t < pixelesColumna(n, j); ++t) {
+            unsigned indice = 0;
+            for (int k = 0; k < 4; ++k) indice |= bitDe(plano[k], t) << k;
+            destino[8 * j + t] = static_cast<uint8_t>(indice);
+        }
+    }
 }
 
 void VGAaEGA(const uint8_t* origen, uint8_t* destino, int16_t ancho) {
     const int n = preparar(destino, ancho, TAM_LINEA);
-    const int p = plano(n);
-    for (int i = 0; i < n; ++i)
-        for (int k = 0; k < 4; ++k)
-            if (origen[i] & (1u << k)) destino[k * p + (i >> 3)] |= mascara(i);
+    const int p = columnas(n);
+    for (int j = 0; j < p; ++j) {
+        std::array<unsigned, 4> plano{};
+        for (int t = 0; t < pixelesColumna(n, j); ++t) {
+            const unsigned indice = origen[8 * j + t];
+            for (int k = 0; k < 4; ++k) plano[k] |= ((indice >> k) & 1u) << (7 - t);
+        }
+        for (int k = 0; k < 4; ++k) destino[k * p + j] = static_cast<uint8_t>(plano[k]);
+    }
 }
 
 void EGAdePlanoaPixel(const uint8_t* origen, uint8_t* destino, int16_t ancho) {
     // Four planes of a 2048-pixel line fill a line buffer.
     const int n = preparar(destino, ancho, 2 * TAM_LINEA);
-    const int p = plano(n);
-    for (int i = 0; i < n; ++i) {
-        const int desplazamiento = (i & 1) ? 0 : 4;
-        for (int k = 0; k < 4; ++k)
-            if (origen[k * p + (i >> 3)] & mascara(i))
-                destino[i >> 1] |= static_cast<uint8_t>(1u << (k + desplazamiento));
+    const int p = columnas(n);
+    for (int j = 0; j < p; ++j) {
+        const std::array<unsigned, 4> plano = {origen[j], origen[p + j], origen[2 * p + j], origen[3 * p + j]};
+        for (int t = 0; t < pixelesColumna(n, j); ++t) {
+            unsigned nibble = 0;
+            for (int k = 0; k < 4; ++k) nibble |= bitDe(plano[k], t) << k;
+            // The even pixel of a pair (t even, as 8 * j is) takes the high nibble.
+            destino[4 * j + t / 2] |= static_cast<uint8_t>(t % 2 == 0 ? nibble << 4 : nibble);
+        }
     }
 }
 
-// The eight-plane layout takes ancho / 8 bytes per plane, rounded down.
+// The eight-plane layout takes ancho / 8 bytes per plane, rounded down, so the
+// pixels of a partial last column are read from (and written to) the first
+// byte of the next plane.
 void VGAdePlanoaPixel(const uint8_t* origen, uint8_t* destino, int16_t ancho) {
     const int n = preparar(destino, ancho, TAM_LINEA);
     const int q = n >> 3;
-    for (int i = 0; i < n; ++i)
-        for (int k = 0; k < 8; ++k)
-            if (origen[k * q + (i >> 3)] & mascara(i)) destino[i] |= static_cast<uint8_t>(0x80u >> k);
+    for (int j = 0; j < columnas(n); ++j) {
+        std::array<unsigned, 8> plano{};
+        for (int k = 0; k < 8; ++k) plano[k] = origen[k * q + j];
+        for (int t = 0; t < pixelesColumna(n, j); ++t) {
+            unsigned valor = 0;
+            for (int k = 0; k < 8; ++k) valor |= bitDe(plano[k], t) << (7 - k);
+            destino[8 * j + t] = static_cast<uint8_t>(valor);
+        }
+    }
 }
 
 void VGAdePixelaPlano(const uint8_t* origen, uint8_t* destino, int16_t ancho) {
     const int n = preparar(destino, ancho, TAM_LINEA);
     const int q = n >> 3;
-    for (int i = 0; i < n; ++i)
-        for (int k = 0; k < 8; ++k)
-            if (origen[i] & (0x80u >> k)) destino[k * q + (i >> 3)] |= mascara(i);
+    for (int j = 0; j < columnas(n); ++j) {
+        std::array<unsigned, 8> plano{};
+        for (int t = 0; t < pixelesColumna(n, j); ++t) {
+            const unsigned valor = origen[8 * j + t];
+            for (int k = 0; k < 8; ++k) plano[k] |= ((valor >> (7 - k)) & 1u) << (7 - t);
+        }
+        for (int k = 0; k < 8; ++k) destino[k * q + j] |= static_cast<uint8_t>(plano[k]);
+    }
 }
 
 namespace {
