@@ -30,14 +30,18 @@ void vga_llenar(unsigned desplazamiento, uint8_t valor, unsigned n);
 // BIOS video services (INT 10h): set mode (03h text, 12h 640 x 480 x 16,
 // 13h 320 x 200 x 256; a mode set clears the screen and loads the default
 // palette) and load a block of DAC registers (AX = 1012h) from n R, G, B
-// triples of 6-bit components.
+// triples of 6-bit components. The 16-colour and text modes load the 64 EGA
+// colours into DAC 0 to 63 and the EGA attribute defaults; mode 13h loads
+// the VGA's 256 default colours and passes pixel bytes straight to the DAC.
+// Other modes are not offered and leave everything as it was; registers past
+// 255 in a block are dropped.
 void int10_modo(uint8_t modo);
 void int10_dac_bloque(int primero, int n, const uint8_t* rgb6);
 
 ModoVideo vga_modo();
 
 // Attribute palette register i (0 to 15): the DAC register colour i selects
-// in the 16-colour mode.
+// in the 16-colour mode (6 bits).
 void vga_poner_atributo(int i, uint8_t registro);
 uint8_t vga_atributo(int i);
 
@@ -50,7 +54,8 @@ void vga_dac(int i, uint8_t* r, uint8_t* g, uint8_t* b);
 int vga_pixel(int x, int y);
 
 // Sets one pixel of the 16-colour mode in all four planes, whatever the map
-// mask (the drawing library uses it).
+// mask (the drawing library uses it); nothing off the screen or in another
+// mode.
 void vga_pintar(int x, int y, int color);
 
 // The picture the monitor shows: the mode's size (640 x 480, 320 x 200, or
