@@ -13,7 +13,7 @@ namespace {
 void poner(char* destino, std::string_view s, int tam) {
     if (!destino) return;
     const size_t n = std::min(s.size(), static_cast<size_t>(tam - 1));
-    std::memcpy(destino, s.data(), n);
+    if (n > 0) std::memcpy(destino, s.data(), n);
     destino[n] = '\0';
 }
 
