@@ -38,13 +38,13 @@ uint8_t* pagina_fisica(int p) {
     return pc::ems_marco(pc::EMS_SEGMENTO_MARCO) + p * pc::EMS_TAM_PAGINA;
 }
 
-class Ems : public ::testing::Test {
+class ManagerEms : public ::testing::Test {
 protected:
     void SetUp() override { pc::ems_configurar({}); }
     void TearDown() override { pc::ems_configurar({}); }
 };
 
-TEST_F(Ems, StatusFrameAndPageCounts) {
+TEST_F(ManagerEms, StatusFrameAndPageCounts) {
     const RegistrosEMS estado = llamar(0x40);
     EXPECT_EQ(estado.ah(), 0);
     EXPECT_FALSE(estado.carry);
@@ -61,7 +61,7 @@ TEST_F(Ems, StatusFrameAndPageCounts) {
     EXPECT_EQ(cuentas.dx, 2048);
 }
 
-TEST_F(Ems, BadStatusIsReportedWithCarry) {
+TEST_F(ManagerEms, BadStatusIsReportedWithCarry) {
     pc::ConfigEMS config;
     config.estado = pc::EMS_ERROR_INTERNO;
     pc::ems_configurar(config);
@@ -70,7 +70,7 @@ TEST_F(Ems, BadStatusIsReportedWithCarry) {
     EXPECT_TRUE(r.carry);
 }
 
-TEST_F(Ems, WithoutManagerRegistersComeBackUnchanged) {
+TEST_F(ManagerEms, WithoutManagerRegistersComeBackUnchanged) {
     pc::ConfigEMS config;
     config.instalado = false;
     pc::ems_configurar(config);
@@ -84,7 +84,7 @@ TEST_F(Ems, WithoutManagerRegistersComeBackUnchanged) {
     }
 }
 
-TEST_F(Ems, AllocationAndDeallocationKeepTheCounts) {
+TEST_F(ManagerEms, AllocationAndDeallocationKeepTheCounts) {
     const uint16_t a = reservar(3);
     const uint16_t b = reservar(5);
     EXPECT_NE(a, 0);
@@ -101,7 +101,7 @@ TEST_F(Ems, AllocationAndDeallocationKeepTheCounts) {
     EXPECT_EQ(llamar(0x45, 0, 0, 999).ah(), pc::EMS_HANDLE_INVALIDO);
 }
 
-TEST_F(Ems, RefusedAllocations) {
+TEST_F(ManagerEms, RefusedAllocations) {
     pc::ConfigEMS config;
     config.paginas = 10;
     pc::ems_configurar(config);
@@ -126,7 +126,7 @@ TEST_F(Ems, RefusedAllocations) {
     EXPECT_EQ(libres(), 0);
 }
 
-TEST_F(Ems, HandlesRunOutAfter255AndAreNeverZero) {
+TEST_F(ManagerEms, HandlesRunOutAfter255AndAreNeverZero) {
     std::vector<uint16_t> vistos;
     for (int i = 0; i < 255; ++i) {
         const uint16_t h = reservar(1);
@@ -141,7 +141,7 @@ TEST_F(Ems, HandlesRunOutAfter255AndAreNeverZero) {
     EXPECT_EQ(reservar(1), vistos[100]);
 }
 
-TEST_F(Ems, RefusedMappings) {
+TEST_F(ManagerEms, RefusedMappings) {
     const uint16_t h = reservar(2);
     struct Caso {
         uint16_t handle;
@@ -164,7 +164,7 @@ TEST_F(Ems, RefusedMappings) {
     }
 }
 
-TEST_F(Ems, FrameShowsTheMappedPageAndKeepsWhatWasWritten) {
+TEST_F(ManagerEms, FrameShowsTheMappedPageAndKeepsWhatWasWritten) {
     const uint16_t a = reservar(3);
     const uint16_t b = reservar(1);
     uint8_t* frame = pagina_fisica(0);
@@ -185,7 +185,7 @@ TEST_F(Ems, FrameShowsTheMappedPageAndKeepsWhatWasWritten) {
     }
 }
 
-TEST_F(Ems, PagesNeverWrittenReadAsZero) {
+TEST_F(ManagerEms, PagesNeverWrittenReadAsZero) {
     const uint16_t h = reservar(2);
     ASSERT_EQ(mapear(h, 0, 0), 0);
     std::memset(pagina_fisica(0), 0xAB, pc::EMS_TAM_PAGINA);
@@ -194,7 +194,7 @@ TEST_F(Ems, PagesNeverWrittenReadAsZero) {
     EXPECT_EQ(std::memcmp(pagina_fisica(0), ceros.data(), ceros.size()), 0);
 }
 
-TEST_F(Ems, DeallocatingAMappedHandleLeavesNoStaleMapping) {
+TEST_F(ManagerEms, DeallocatingAMappedHandleLeavesNoStaleMapping) {
     // Five pages with the last one mapped; the same handle number then comes
     // back with a single page, and mapping it must not touch the old page 4.
     const uint16_t h = reservar(5);
@@ -212,13 +212,13 @@ TEST_F(Ems, DeallocatingAMappedHandleLeavesNoStaleMapping) {
     EXPECT_EQ(pagina_fisica(0)[0], 9);
 }
 
-TEST_F(Ems, UnknownFunctionIsRefused) {
+TEST_F(ManagerEms, UnknownFunctionIsRefused) {
     const RegistrosEMS r = llamar(0x4B);
     EXPECT_EQ(r.ah(), pc::EMS_FUNCION_INVALIDA);
     EXPECT_TRUE(r.carry);
 }
 
-TEST_F(Ems, CallsAreCountedPerFunction) {
+TEST_F(ManagerEms, CallsAreCountedPerFunction) {
     llamar(0x42);
     llamar(0x42);
     reservar(1);
@@ -272,7 +272,7 @@ INSTANTIATE_TEST_SUITE_P(
         return nombre;
     });
 
-TEST_F(Ems, DeviceNamesAndHandles) {
+TEST_F(ManagerEms, DeviceNamesAndHandles) {
     EXPECT_LT(pc::ems_abrir_dispositivo("EMMXXXX1"), 0);
     EXPECT_LT(pc::ems_abrir_dispositivo("EMMXXXX0.SYS"), 0);
     EXPECT_LT(pc::ems_abrir_dispositivo(""), 0);

@@ -51,13 +51,13 @@ MovimientoXMS desde_bloque(uint16_t handle, uintptr_t desplazamiento, void* buff
     return m;
 }
 
-class Xms : public ::testing::Test {
+class DriverXms : public ::testing::Test {
 protected:
     void SetUp() override { pc::xms_configurar({}); }
     void TearDown() override { pc::xms_configurar({}); }
 };
 
-TEST_F(Xms, MultiplexFindsTheDriver) {
+TEST_F(DriverXms, MultiplexFindsTheDriver) {
     RegistrosXMS r;
     r.ax = 0x4300;
     pc::int2f(r);
@@ -67,7 +67,7 @@ TEST_F(Xms, MultiplexFindsTheDriver) {
     EXPECT_EQ(r.es_bx, &pc::xms_entrada);
 }
 
-TEST_F(Xms, WithoutDriverMultiplexChangesNothing) {
+TEST_F(DriverXms, WithoutDriverMultiplexChangesNothing) {
     pc::ConfigXMS config;
     config.instalado = false;
     pc::xms_configurar(config);
@@ -81,7 +81,7 @@ TEST_F(Xms, WithoutDriverMultiplexChangesNothing) {
     EXPECT_EQ(r.es_bx, nullptr);
 }
 
-TEST_F(Xms, VersionIsTheConfiguredOne) {
+TEST_F(DriverXms, VersionIsTheConfiguredOne) {
     EXPECT_EQ(llamar(0x00).ax, 0x0300);
     pc::ConfigXMS config;
     config.version = 0x0150;
@@ -89,7 +89,7 @@ TEST_F(Xms, VersionIsTheConfiguredOne) {
     EXPECT_EQ(llamar(0x00).ax, 0x0150);
 }
 
-TEST_F(Xms, AllocateAndFreeKeepTheAccounts) {
+TEST_F(DriverXms, AllocateAndFreeKeepTheAccounts) {
     const uint16_t a = reservar(301);
     const uint16_t b = reservar(0);
     EXPECT_NE(a, 0);
@@ -107,7 +107,7 @@ TEST_F(Xms, AllocateAndFreeKeepTheAccounts) {
     EXPECT_EQ(llamar(0x0A, 0).ax, 0);
 }
 
-TEST_F(Xms, AllocationRefusedWhenMemoryOrHandlesRunOut) {
+TEST_F(DriverXms, AllocationRefusedWhenMemoryOrHandlesRunOut) {
     pc::ConfigXMS config;
     config.kb = 100;
     config.handles = 2;
@@ -123,14 +123,14 @@ TEST_F(Xms, AllocationRefusedWhenMemoryOrHandlesRunOut) {
     EXPECT_EQ(r.bl(), pc::XMS_SIN_HANDLES);
 }
 
-TEST_F(Xms, ThirtyTwoHandles) {
+TEST_F(DriverXms, ThirtyTwoHandles) {
     for (int i = 0; i < 32; ++i) reservar(1);
     const RegistrosXMS r = llamar(0x09, 1);
     EXPECT_EQ(r.ax, 0);
     EXPECT_EQ(r.bl(), pc::XMS_SIN_HANDLES);
 }
 
-TEST_F(Xms, WholeMemoryInOneBlock) {
+TEST_F(DriverXms, WholeMemoryInOneBlock) {
     const uint16_t h = reservar(65535);
     std::array<uint8_t, 4> dato{1, 2, 3, 4};
     const uintptr_t ultimo = 65535u * 1024 - dato.size();
@@ -142,7 +142,7 @@ TEST_F(Xms, WholeMemoryInOneBlock) {
     EXPECT_EQ(leido, dato);
 }
 
-TEST_F(Xms, LineStoredAtAnOffsetComesBackAndLeavesNeighbours) {
+TEST_F(DriverXms, LineStoredAtAnOffsetComesBackAndLeavesNeighbours) {
     const uint16_t h = reservar(3);
     std::vector<uint8_t> linea(640);
     std::iota(linea.begin(), linea.end(), uint8_t{1});
@@ -157,7 +157,7 @@ TEST_F(Xms, LineStoredAtAnOffsetComesBackAndLeavesNeighbours) {
     EXPECT_TRUE(std::all_of(todo.begin() + 1280, todo.end(), [](uint8_t b) { return b == 0; }));
 }
 
-TEST_F(Xms, OddLengthsAreMovedExactly) {
+TEST_F(DriverXms, OddLengthsAreMovedExactly) {
     const uint16_t h = reservar(1);
     const std::array<uint8_t, 3> tres{7, 8, 9};
     const std::array<uint8_t, 3> otros{4, 5, 6};
@@ -172,7 +172,7 @@ TEST_F(Xms, OddLengthsAreMovedExactly) {
     EXPECT_EQ(leido, (std::array<uint8_t, 8>{7, 8, 9, 4, 5, 6, 0, 0xEE}));
 }
 
-TEST_F(Xms, MovesOutsideABlockAreRefusedAndChangeNothing) {
+TEST_F(DriverXms, MovesOutsideABlockAreRefusedAndChangeNothing) {
     const uint16_t h = reservar(1);
     const uint16_t otro = reservar(1);
     std::array<uint8_t, 16> buffer{};
@@ -204,7 +204,7 @@ TEST_F(Xms, MovesOutsideABlockAreRefusedAndChangeNothing) {
     EXPECT_EQ(llamar(0x0B, 0, &liberado).bl(), pc::XMS_DESTINO_INVALIDO);
 }
 
-TEST_F(Xms, BlockToBlockAndBufferToBuffer) {
+TEST_F(DriverXms, BlockToBlockAndBufferToBuffer) {
     const uint16_t a = reservar(1);
     const uint16_t b = reservar(1);
     const std::array<uint8_t, 4> dato{1, 2, 3, 4};
@@ -223,7 +223,7 @@ TEST_F(Xms, BlockToBlockAndBufferToBuffer) {
     EXPECT_EQ(copia, dato);
 }
 
-TEST_F(Xms, UnknownFunctionIsRefused) {
+TEST_F(DriverXms, UnknownFunctionIsRefused) {
     const RegistrosXMS r = llamar(0x88);
     EXPECT_EQ(r.ax, 0);
     EXPECT_EQ(r.bl(), pc::XMS_NO_IMPLEMENTADA);

@@ -149,7 +149,7 @@ const auto TIPOS = ::testing::Values(MEM_EMS, MEM_XMS, MEM_VMS);
 
 // --- Selection -------------------------------------------------------------------
 
-TEST(Seleccion, NoKindBeforeTheFirstSelection) {
+TEST(AlmacenSeleccion, NoKindBeforeTheFirstSelection) {
     // A fresh copy of the program, where nothing has selected a kind yet.
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
@@ -166,7 +166,7 @@ TEST(Seleccion, NoKindBeforeTheFirstSelection) {
         ::testing::ExitedWithCode(0), "");
 }
 
-TEST(Seleccion, OnlyTheThreeCharactersChangeTheKind) {
+TEST(AlmacenSeleccion, OnlyTheThreeCharactersChangeTheKind) {
     EXPECT_EQ(MEMSeleccionar('#'), MEM_XMS);
     for (int otro : std::initializer_list<int>{0, 1, '"', '&', '!', 'A', '#' + 256, '$' - 256, -1, 37 + 0x100}) {
         EXPECT_EQ(MEMSeleccionar(static_cast<int16_t>(otro)), MEM_XMS) << otro;
@@ -179,7 +179,7 @@ TEST(Seleccion, OnlyTheThreeCharactersChangeTheKind) {
     EXPECT_EQ(MEMSeleccionar(37), MEM_VMS);
 }
 
-TEST(Bytes, DePixelsABytes) {
+TEST(AlmacenBytes, DePixelsABytes) {
     struct Caso {
         int16_t n, bytes;
     };
@@ -311,7 +311,7 @@ INSTANTIATE_TEST_SUITE_P(Tipos, Lineas, TIPOS, nombre_tipo);
 
 // --- Expanded memory -----------------------------------------------------------------
 
-class Ems : public Base {
+class AlmacenEms : public Base {
 protected:
     void SetUp() override {
         Base::SetUp();
@@ -319,7 +319,7 @@ protected:
     }
 };
 
-TEST_F(Ems, LinesArePackedIntoPagesThatNeverFillUp) {
+TEST_F(AlmacenEms, LinesArePackedIntoPagesThatNeverFillUp) {
     struct Caso {
         int16_t bytes, alto, paginas, porPagina;
     };
@@ -343,7 +343,7 @@ TEST_F(Ems, LinesArePackedIntoPagesThatNeverFillUp) {
     }
 }
 
-TEST_F(Ems, AnImageWithoutLinesTakesOnePage) {
+TEST_F(AlmacenEms, AnImageWithoutLinesTakesOnePage) {
     IMAGEN* img = reservar(0, 1024);
     ASSERT_NE(img, nullptr);
     EXPECT_NE(img->memoria.ems.tabla, nullptr);
@@ -352,7 +352,7 @@ TEST_F(Ems, AnImageWithoutLinesTakesOnePage) {
     EXPECT_EQ(EMSmemLibre(), 2048);
 }
 
-TEST_F(Ems, RefusedMappingLeavesBufferAndLinesAsTheyWere) {
+TEST_F(AlmacenEms, RefusedMappingLeavesBufferAndLinesAsTheyWere) {
     IMAGEN* img = reservar(30, 1024);
     ASSERT_NE(img, nullptr);
     for (int16_t f = 0; f < 30; ++f) MEMescribir(patron(f, 0).data(), f, img);
@@ -369,7 +369,7 @@ TEST_F(Ems, RefusedMappingLeavesBufferAndLinesAsTheyWere) {
     MEMliberar(img);
 }
 
-TEST_F(Ems, LinesOfAReleasedHandleAreRefused) {
+TEST_F(AlmacenEms, LinesOfAReleasedHandleAreRefused) {
     IMAGEN* img = reservar(4, 100);
     ASSERT_NE(img, nullptr);
     ASSERT_EQ(EMSmemLiberar(img->memoria.ems.handle), 1);
@@ -383,7 +383,7 @@ TEST_F(Ems, LinesOfAReleasedHandleAreRefused) {
 
 // --- Extended memory ------------------------------------------------------------------
 
-class Xms : public Base {
+class AlmacenXms : public Base {
 protected:
     void SetUp() override {
         Base::SetUp();
@@ -391,7 +391,7 @@ protected:
     }
 };
 
-TEST_F(Xms, BlockSizeIsOneKilobyteMoreThanTheQuotient) {
+TEST_F(AlmacenXms, BlockSizeIsOneKilobyteMoreThanTheQuotient) {
     struct Caso {
         int16_t alto, bytes;
         long kb;
@@ -409,7 +409,7 @@ TEST_F(Xms, BlockSizeIsOneKilobyteMoreThanTheQuotient) {
     }
 }
 
-TEST_F(Xms, VersionTwoIsEnough) {
+TEST_F(AlmacenXms, VersionTwoIsEnough) {
     pc::ConfigXMS config;
     config.version = 0x0200;
     pc::xms_configurar(config);
@@ -418,7 +418,7 @@ TEST_F(Xms, VersionTwoIsEnough) {
     MEMliberar(img);
 }
 
-TEST_F(Xms, RefusedMoveLeavesBufferAndLinesAsTheyWere) {
+TEST_F(AlmacenXms, RefusedMoveLeavesBufferAndLinesAsTheyWere) {
     IMAGEN* img = reservar(3, 1024);  // a block of 4 KB
     ASSERT_NE(img, nullptr);
     for (int16_t f = 0; f < 3; ++f) MEMescribir(patron(f, 0).data(), f, img);
@@ -440,7 +440,7 @@ TEST_F(Xms, RefusedMoveLeavesBufferAndLinesAsTheyWere) {
 
 // --- Disk file -------------------------------------------------------------------------
 
-class Vms : public Base {
+class AlmacenVms : public Base {
 protected:
     void SetUp() override {
         Base::SetUp();
@@ -448,7 +448,7 @@ protected:
     }
 };
 
-TEST_F(Vms, FileIsTheImageSizeAllZeroAndGoneAfterRelease) {
+TEST_F(AlmacenVms, FileIsTheImageSizeAllZeroAndGoneAfterRelease) {
     IMAGEN* img = reservar(480, 640);
     ASSERT_NE(img, nullptr);
     const std::string ruta = img->memoria.vms.ruta;
@@ -466,7 +466,7 @@ TEST_F(Vms, FileIsTheImageSizeAllZeroAndGoneAfterRelease) {
     EXPECT_EQ(tamano_fichero(ruta.c_str()), -1);
 }
 
-TEST_F(Vms, LinesLieAtTheirOffsetsInTheFile) {
+TEST_F(AlmacenVms, LinesLieAtTheirOffsetsInTheFile) {
     IMAGEN* img = reservar(5, 7);
     ASSERT_NE(img, nullptr);
     MEMescribir(patron(3, 0).data(), 3, img);
@@ -482,7 +482,7 @@ TEST_F(Vms, LinesLieAtTheirOffsetsInTheFile) {
     MEMliberar(img);
 }
 
-TEST_F(Vms, ImagesHeldTogetherGetFilesOfTheirOwn) {
+TEST_F(AlmacenVms, ImagesHeldTogetherGetFilesOfTheirOwn) {
     std::vector<IMAGEN*> imagenes;
     for (int i = 0; i < 3; ++i) {
         imagenes.push_back(reservar(4, 16));
@@ -495,7 +495,7 @@ TEST_F(Vms, ImagesHeldTogetherGetFilesOfTheirOwn) {
     for (IMAGEN* img : imagenes) MEMliberar(img);
 }
 
-TEST_F(Vms, FailedPositioningIsRefused) {
+TEST_F(AlmacenVms, FailedPositioningIsRefused) {
     IMAGEN* img = reservar(3, 100);
     ASSERT_NE(img, nullptr);
     for (int16_t f = 0; f < 3; ++f) MEMescribir(patron(f, 0).data(), f, img);
@@ -507,7 +507,7 @@ TEST_F(Vms, FailedPositioningIsRefused) {
     MEMliberar(img);
 }
 
-TEST_F(Vms, ReleaseOfANullDescriptorDeletesNothing) {
+TEST_F(AlmacenVms, ReleaseOfANullDescriptorDeletesNothing) {
     const std::string ruta = dir_ + "/OTRO";
     std::ofstream(ruta) << "x";
     MEMORIA_VMS m{};
@@ -518,7 +518,7 @@ TEST_F(Vms, ReleaseOfANullDescriptorDeletesNothing) {
     ::unlink(ruta.c_str());
 }
 
-TEST_F(Vms, FullDiskDuringTheFillLeavesNoFile) {
+TEST_F(AlmacenVms, FullDiskDuringTheFillLeavesNoFile) {
     // The file-size limit makes the host refuse writes past 100,000 bytes, as
     // a full disk would; the child process runs with its own limit.
     GTEST_FLAG_SET(death_test_style, "threadsafe");
@@ -650,7 +650,7 @@ TEST_P(TablaDeFallos, RecordReleasedNullAndTheCode) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Casos, TablaDeFallos,
+    Fallos, TablaDeFallos,
     ::testing::Values(Fallo{"NoEmsManager", MEM_EMS, sin_ems, 16, 1024, 2},
                       Fallo{"EmsBadStatus", MEM_EMS, ems_estado_malo, 16, 1024, 2},
                       Fallo{"EmmxxxxIsADiskFile", MEM_EMS, ems_fichero, 16, 1024, 2},
