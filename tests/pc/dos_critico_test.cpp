@@ -1,6 +1,10 @@
 // The critical-error hook: drives A: and B: without a disk, a write-protected
 // C:, and each answer of the handler.
 #include <gtest/gtest.h>
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <deque>
@@ -209,6 +213,55 @@ TEST_F(Critico, ProtectionCoversRenameAndReplacementAnsweredWithRetry) {
     EXPECT_TRUE(pc::cerrar_reemplazo(r, true));
     EXPECT_EQ(llamadas.size(), 2u);
     EXPECT_EQ(arbol.leer("c/OTRO.PCX"), "nuevo");
+}
+
+// In a child of its own with a private mount namespace, C: becomes a
+// read-only bind mount of itself; each check that fails sets one bit of the
+// child's exit status (77: no namespace could be made here).
+int en_disco_de_solo_lectura(const std::string& c) {
+    if (::unshare(CLONE_NEWNS) != 0 ||
+        ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+        ::mount(c.c_str(), c.c_str(), nullptr, MS_BIND, nullptr) != 0 ||
+        ::mount(nullptr, c.c_str(), nullptr, MS_BIND | MS_REMOUNT | MS_RDONLY, nullptr) != 0)
+        return 77;
+    int fallos = 0;
+    const auto comprobar = [&](int bit, bool bien) {
+        if (!bien) fallos |= 1 << bit;
+    };
+    const auto una_llamada_protegido = [] {
+        return llamadas.size() == 1 && (llamadas[0].errval & 0xFF) == pc::CRIT_PROTEGIDO &&
+               (llamadas[0].ax & 0x80FF) == 2;
+    };
+    pc::Fichero f(pc::fopen("C:\\FOTO.PCX", "rb"));
+    comprobar(0, f != nullptr && llamadas.empty());
+    pc::ffblk ff;
+    comprobar(1, pc::findfirst("C:\\FOTO.PCX", &ff, 0) == 0 && ff.ff_attrib == pc::FA_ARCH);
+    llamadas.clear();
+    respuestas = {IGNORAR};
+    comprobar(2, pc::fopen("C:\\NUEVO.PCX", "wb") == nullptr && una_llamada_protegido());
+    llamadas.clear();
+    respuestas = {IGNORAR};
+    comprobar(3, pc::unlink("C:\\FOTO.PCX") == -1 && una_llamada_protegido());
+    llamadas.clear();
+    respuestas = {IGNORAR};
+    pc::Reemplazo r;
+    comprobar(4, !pc::abrir_reemplazo("C:\\FOTO.PCX", r) && una_llamada_protegido());
+    llamadas.clear();
+    respuestas = {REINTENTAR, FALLAR};
+    comprobar(5, pc::rename("C:\\FOTO.PCX", "C:\\OTRO.PCX") == -1 && llamadas.size() == 2);
+    return fallos;
+}
+
+TEST_F(Critico, AReadOnlyFileSystemIsAWriteProtectedDisk) {
+    const pid_t hijo = ::fork();
+    ASSERT_GE(hijo, 0);
+    if (hijo == 0) std::_Exit(en_disco_de_solo_lectura(arbol.ruta("c")));
+    int estado = 0;
+    ASSERT_EQ(::waitpid(hijo, &estado, 0), hijo);
+    ASSERT_TRUE(WIFEXITED(estado));
+    if (WEXITSTATUS(estado) == 77) GTEST_SKIP() << "no private mount namespace on this machine";
+    EXPECT_EQ(WEXITSTATUS(estado), 0) << "bits of the checks that failed";
+    EXPECT_EQ(arbol.leer("c/foto.pcx"), "foto");
 }
 
 TEST_F(Critico, AbortEndsTheRunAndRemovesTheTemporaryFiles) {

@@ -115,6 +115,23 @@ TEST_F(Ficheros, TheCurrentDirectoryShowsDosNames) {
     EXPECT_STREQ(cwd, "C:\\MISIMA~1");
 }
 
+TEST_F(Ficheros, TheCurrentDirectoryKeepsToTheDosLength) {
+    // Seven levels of "\DIRECTOn" are 63 characters, past DOS's 64 an eighth.
+    std::string rel;
+    for (int i = 0; i < 8; ++i) rel += "directo" + std::to_string(i) + "/";
+    arbol.directorio("c/" + rel);
+    std::string dos = "C:";
+    for (int i = 0; i < 7; ++i) dos += "\\DIRECTO" + std::to_string(i);
+    ASSERT_EQ(pc::chdir(dos.c_str()), 0);
+    EXPECT_EQ(pc::chdir("DIRECTO7"), -1);
+    char cwd[pc::MAXPATH];
+    ASSERT_NE(pc::getcwd(cwd, sizeof cwd), nullptr);
+    EXPECT_EQ(std::string(cwd), dos);
+    // Files deeper down are still reached by path.
+    fichero(rel + "hondo.pcx", "hondo");
+    EXPECT_EQ(leer_dos("DIRECTO7\\HONDO.PCX"), "hondo");
+}
+
 TEST_F(Ficheros, DotDotAtTheRootStaysAtTheRoot) {
     fichero("foto.pcx", "dentro");
     arbol.fichero("foto.pcx", "fuera");  // beside the root, outside drive C:
