@@ -57,14 +57,17 @@ std::set<int> descriptores;        // their handles not closed yet
 // --- Critical errors ---------------------------------------------------------
 
 // Asks the handler about a critical error; true when it answers retry.
-// Abort never comes back (hardresume ends the run).
+// Abort never comes back (hardresume ends the run). The answers count only
+// while the handler runs, however it leaves.
 bool consultar(int codigo, int unidad) {
     if (!manejador) return false;
-    const bool antes = en_critico;
+    struct Dentro {
+        bool antes = en_critico;
+        Dentro() { en_critico = true; }
+        ~Dentro() { en_critico = antes; }
+    } dentro;
     respuesta = Respuesta::ninguna;
-    en_critico = true;
     manejador(codigo, unidad, 0, 0);
-    en_critico = antes;
     return respuesta == Respuesta::reintentar;
 }
 

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <deque>
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -157,6 +158,18 @@ TEST_F(Critico, AnswersOutsideAHandlerDoNothing) {
     respuestas = {REINTENTAR, IGNORAR};
     EXPECT_EQ(pc::fopen("A:\\FOTO.PCX", "rb"), nullptr);
     EXPECT_EQ(llamadas.size(), 2u);
+}
+
+void lanzar(int, int, int, int) { throw std::runtime_error("fuera del manejador"); }
+
+TEST_F(Critico, AHandlerLeftByAnExceptionAnswersNothingAfterwards) {
+    pc::harderr(lanzar);
+    EXPECT_THROW(pc::fopen("A:\\FOTO.PCX", "rb"), std::runtime_error);
+    pc::hardresume(2);  // outside any handler now: must not end the run
+    pc::harderr(manejador);
+    respuestas = {IGNORAR};
+    EXPECT_EQ(pc::fopen("A:\\FOTO.PCX", "rb"), nullptr);
+    EXPECT_EQ(llamadas.size(), 1u);
 }
 
 TEST_F(Critico, AWriteProtectedDiskRaisesCriticalErrorZeroOnC) {
