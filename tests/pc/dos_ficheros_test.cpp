@@ -395,6 +395,18 @@ TEST_F(Ficheros, AFailedReplacementLeavesTheOldFileAndNoTemporary) {
     }
 }
 
+TEST_F(Ficheros, EveryReplacementGivesBackItsPlaceInTheTemporaryFileTable) {
+    // The table of files removed at exit is finite: a replacement that kept
+    // its entry would make saving fail after a few hundred saves.
+    for (int i = 0; i < 300; ++i) {
+        pc::Reemplazo r;
+        ASSERT_TRUE(pc::abrir_reemplazo("C:\\FOTO.PCX", r)) << i;
+        std::fputc('x', r.f);
+        pc::cerrar_reemplazo(r, i % 3 == 0);
+    }
+    EXPECT_EQ(arbol.nombres("c"), Lista{"FOTO.PCX"});
+}
+
 TEST_F(Ficheros, AnAbandonedReplacementLeavesTheOldFile) {
     fichero("foto.pcx", "viejo");
     pc::Reemplazo r;
