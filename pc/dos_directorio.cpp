@@ -94,14 +94,16 @@ const std::vector<Entrada>* leer_directorio(const std::string& ruta, const std::
     // sizes; entries gone are dropped.
     std::unordered_map<std::string, Entrada*> por_host;
     for (Entrada& v : vistas) por_host[v.host] = &v;
-    std::erase_if(conocidas, [&](Entrada& e) {
-        auto it = por_host.find(e.host);
-        if (it == por_host.end()) return true;
-        e.attrib = it->second->attrib;
-        e.tam = it->second->tam;
-        it->second->dos = e.dos;
-        return false;
-    });
+    for (Entrada& e : conocidas) {
+        if (auto it = por_host.find(e.host); it != por_host.end()) {
+            e.attrib = it->second->attrib;
+            e.tam = it->second->tam;
+            it->second->dos = e.dos;
+        } else {
+            e.dos.clear();
+        }
+    }
+    std::erase_if(conocidas, [](const Entrada& e) { return e.dos.empty(); });
 
     std::set<std::string> ocupados;
     for (const Entrada& e : conocidas) ocupados.insert(e.dos);
