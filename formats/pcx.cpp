@@ -189,8 +189,17 @@ IMAGEN* PCXleerImagen(IMAGEN* img, LECTOR& f) {
     const DESTINO d{linea.data(), PCXcabecera.bytesLinea, img->bytes / planos};
     PCXvaciarPendiente();
     LECTORposicionar(f, TAM_CABECERA, SEEK_SET);
+    // Past the end of the file every byte is 255, so a line that starts
+    // there with no run pending, or a run of 255s, is all 255s and leaves a
+    // run of 255s pending: it and every line after it come out the same, and
+    // are decoded once. A short file with a huge header then costs no more
+    // than storing its lines.
+    bool restoIgual = false;
     for (int16_t fila = 0; fila < img->alto; ++fila) {
-        decodificar(d, f, planos);
+        if (!restoIgual) {
+            restoIgual = LECTORfin(f) && (pendiente.cuenta == 0 || pendiente.valor == RELLENO_PCX);
+            decodificar(d, f, planos);
+        }
         MEMescribir(linea.data(), fila, img);
     }
     return img;

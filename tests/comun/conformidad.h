@@ -28,6 +28,9 @@
 #include <string>
 #include <vector>
 
+#include "pc/dos.h"
+#include "pc/xms.h"
+#include "shell/error.h"
 #include "store/imagen.h"
 
 extern char** environ;
@@ -429,6 +432,56 @@ inline std::optional<Raster> decodificar(const Decodificador& dec, const std::st
     if (!raster) motivo = dec.nombre + " gave no PNM: " + r.errores;
     return raster;
 }
+
+// --- A format on the bench ---------------------------------------------------------------
+
+// Drive C: over a fresh temporary directory and the extended-memory store,
+// for one test: files made by tools are loaded with the format's loader, and
+// the format's saver writes files for the tools to read.
+class Banco {
+public:
+    explicit Banco(const Formato& formato) : formato_(formato) {
+        pc::dos_iniciar(dir_.ruta());
+        pc::xms_configurar({});
+        MEMSeleccionar('#');
+        ERRORponer(0);
+    }
+    const DirectorioTemporal& dir() const { return dir_; }
+    bool valido() const { return dir_.valido(); }
+
+    // DOS and host paths of a file named base plus the format's extension.
+    std::string rutaDOS(const std::string& base) const { return "C:\\" + base + formato_.extension; }
+    std::string rutaHost(const std::string& base) const { return dir_.camino(base + formato_.extension); }
+
+    // The picture written by an encoder and read by the format's loader: the
+    // record (the caller releases it), or null with the reason in motivo.
+    IMAGEN* cargarCodificado(const Codificador& c, const Dibujo& d, std::string& motivo) {
+        motivo = codificar(c, d, dir_, rutaHost("ENTRADA"));
+        if (!motivo.empty()) return nullptr;
+        ERRORponer(0);
+        IMAGEN* img = formato_.cargar(rutaDOS("ENTRADA").c_str(), nullptr);
+        if (img == nullptr) motivo = std::string(formato_.nombre) + " loader refused it, error " +
+                                     std::to_string(codigoError);
+        return img;
+    }
+
+    // Saves img with the format's saver; the host path of the file, or "".
+    std::string salvar(IMAGEN* img, const std::string& base = "SALIDA") {
+        ERRORponer(0);
+        if (formato_.salvar(rutaDOS(base).c_str(), img) != 1) return "";
+        return rutaHost(base);
+    }
+
+    // Loads a file of the directory back with the format's loader.
+    IMAGEN* cargar(const std::string& base = "SALIDA") {
+        ERRORponer(0);
+        return formato_.cargar(rutaDOS(base).c_str(), nullptr);
+    }
+
+private:
+    const Formato& formato_;
+    DirectorioTemporal dir_;
+};
 
 // --- Comparisons ------------------------------------------------------------------------
 

@@ -433,6 +433,25 @@ TEST_F(PCXFichero, DatosCortadosSeLeenComo255) {
     EXPECT_EQ(lineas(), (std::vector<Bytes>{{0x12, 255}, {255, 255}, {255, 255}}));
 }
 
+TEST_F(PCXFichero, TrasElFinDelFicheroLasLineasSonDe255) {
+    // The file ends inside a run that the next line carries on; then only 255s.
+    ASSERT_NE(cargar(unir(bytesCabecera({.bits = 1, .xmax = 31, .ymax = 3, .bpl = 4}), {1, 2, 3, 192 + 62, 7})),
+              nullptr);
+    EXPECT_EQ(lineas(), (std::vector<Bytes>{{1, 2, 3, 7}, {7, 7, 7, 7}, repetir(4, 255), repetir(4, 255)}));
+
+    // A header of 32767 lines of four 65535-byte planes over a few bytes of
+    // data: each stored plane keeps its first byte, every line past the data
+    // is 255 there.
+    ASSERT_NE(cargar(unir(bytesCabecera({.bits = 1, .planos = 4, .xmax = 7, .ymax = 32766, .bpl = 65535}),
+                          {0x11, 192 + 2, 0x22})),
+              nullptr);
+    ASSERT_EQ(img->alto, 32767);
+    ASSERT_EQ(img->bytes, 4);
+    const auto todas = lineas();
+    EXPECT_EQ(todas[0], (Bytes{0x11, 255, 255, 255}));
+    for (size_t fila = 1; fila < todas.size(); ++fila) ASSERT_EQ(todas[fila], repetir(4, 255)) << fila;
+}
+
 TEST_F(PCXFichero, LaRachaPendienteNoLlegaALaImagenSiguiente) {
     // The first file's only line ends 62 bytes into a run of 63.
     ASSERT_NE(cargar(unir(bytesCabecera({.bits = 1, .xmax = 7, .bpl = 1}), {255, 0x0F})), nullptr);
