@@ -79,10 +79,13 @@ void poner(const DESTINO& d, int q, int cuenta, uint8_t v) {
     }
 }
 
-// Decodes one file line of planos x tramo bytes into d.
+// Decodes one file line of planos x tramo bytes into d. Every position of a
+// line is written, so only a line that keeps less than the file's segments
+// is cleared first.
 void decodificar(const DESTINO& d, LECTOR& f, int planos) {
     const int n = planos * d.tramo;
-    std::fill_n(d.linea, planos * d.guardado, uint8_t{0});
+    const bool directo = d.tramo == d.guardado;
+    if (!directo) std::fill_n(d.linea, planos * d.guardado, uint8_t{0});
     int p = 0;
     while (p < n) {
         if (pendiente.cuenta > 0) {
@@ -93,7 +96,9 @@ void decodificar(const DESTINO& d, LECTOR& f, int planos) {
         }
         const uint8_t b = LECTORbyte(f);
         if (b < 192) {
-            poner(d, p++, 1, b);
+            if (directo) d.linea[p] = b;
+            else poner(d, p, 1, b);
+            ++p;
             continue;
         }
         const int largo = b & 63;
@@ -221,20 +226,31 @@ IMAGEN* PCXcargar(const char* nombre, IMAGEN* img) {
 // --- Saving -----------------------------------------------------------------
 
 void PCXescribirLinea(const uint8_t* linea, SALIDA& f, int16_t n) {
+    // Codes gather here and go out in blocks; a step adds at most two bytes.
+    std::array<uint8_t, 2 * TAM_LINEA> codigo;
+    size_t q = 0;
     int p = 0;
     while (p < n) {
+        if (q > codigo.size() - 2) {
+            SALIDAescribir(f, codigo.data(), q);
+            q = 0;
+        }
+        // m: equal neighbouring pairs from p, at most 63, none past the end.
+        const uint8_t v = linea[p];
+        const int limite = std::min(n - 1 - p, 63);
         int m = 0;
-        while (p + m < n - 1 && m < 63 && linea[p + m] == linea[p + m + 1]) ++m;
+        while (m < limite && linea[p + m + 1] == v) ++m;
         if (m >= 1) {
-            SALIDAbyte(f, static_cast<uint8_t>(192 + m));
-            SALIDAbyte(f, linea[p]);
+            codigo[q++] = static_cast<uint8_t>(192 + m);
+            codigo[q++] = v;
             p += m;
         } else {
-            if (linea[p] >= 192) SALIDAbyte(f, 193);
-            SALIDAbyte(f, linea[p]);
+            if (v >= 192) codigo[q++] = 193;
+            codigo[q++] = v;
             ++p;
         }
     }
+    SALIDAescribir(f, codigo.data(), q);
 }
 
 void PCXcrearCabecera(const IMAGEN* img) {
