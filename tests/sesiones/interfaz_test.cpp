@@ -236,7 +236,7 @@ std::string cargar_gato() { return nombre("C:\\GATO.PCX") + clic(0) + tecla("Esc
 
 // --- The main screen ------------------------------------------------------------
 
-TEST(Pantalla, MainScreenAfterStartUp) {
+TEST(SesionPantalla, MainScreenAfterStartUp) {
     prueba::Sesion s;
     fs::create_directory(s.unidad() / "FOTOS");
     fichero(s.unidad() / "B.PCX");
@@ -292,7 +292,7 @@ TEST(Pantalla, MainScreenAfterStartUp) {
     EXPECT_EQ(cuenta(png, 5, 464, 634, 474, 7), 630 * 11);
 }
 
-TEST(Pantalla, WithoutVgaOrMouseTheProgramSaysSoAndEnds) {
+TEST(SesionPantalla, WithoutVgaOrMouseTheProgramSaysSoAndEnds) {
     prueba::Sesion s;
     auto r = s.ejecutar("", {"--no-vga"});
     EXPECT_EQ(r.estado, 1);
@@ -302,7 +302,7 @@ TEST(Pantalla, WithoutVgaOrMouseTheProgramSaysSoAndEnds) {
     EXPECT_EQ(r.salida, "\nRat\xC3\xB3n no instalado\n");
 }
 
-TEST(Pantalla, EscChoosesSalirAndTheExitBoxCancelledAndAccepted) {
+TEST(SesionPantalla, EscChoosesSalirAndTheExitBoxCancelledAndAccepted) {
     prueba::Sesion s;
     auto r = s.ejecutar(tecla("Esc") + foto("caja") + tecla("Esc") + foto("cancelada") + clic(15) + clic(48));
     EXPECT_EQ(r.estado, 0);
@@ -316,7 +316,7 @@ TEST(Pantalla, EscChoosesSalirAndTheExitBoxCancelledAndAccepted) {
     EXPECT_TRUE(campo_muestra(cancelada, "C:\\*.PCX"));
 }
 
-TEST(Pantalla, EnterEditsTheNameField) {
+TEST(SesionPantalla, EnterEditsTheNameField) {
     prueba::Sesion s;
     fichero(s.unidad() / "FOTOS" / "GATO.PCX");
     auto r = s.ejecutar(tecla("Enter") + foto("editando") + tecla("Backspace") + escribir("GIF") +
@@ -332,7 +332,7 @@ TEST(Pantalla, EnterEditsTheNameField) {
     EXPECT_TRUE(lista_muestra(png, {".", "..", "GATO.PCX"}));
 }
 
-TEST(Pantalla, DelAndInsOpenBorrarAndRenombrar) {
+TEST(SesionPantalla, DelAndInsOpenBorrarAndRenombrar) {
     prueba::Sesion s;
     auto r = s.ejecutar(tecla("Del") + foto("borrar") + tecla("Esc") + tecla("Ins") + foto("renombrar") +
                         tecla("Esc") + foto("despues"));
@@ -351,7 +351,7 @@ TEST(Pantalla, DelAndInsOpenBorrarAndRenombrar) {
 
 // --- Dialogs ----------------------------------------------------------------------
 
-TEST(Dialogos, ScaleFactorsStopAt200And0) {
+TEST(SesionDialogos, ScaleFactorsStopAt200And0) {
     prueba::Sesion s;
     escribir_gato(s.unidad(), "C:\\GATO.PCX");
     auto r = s.ejecutar(cargar_gato() + clic(13) + foto("abierto") + mantener(30, 150) + foto("x200") +
@@ -378,7 +378,7 @@ TEST(Dialogos, ScaleFactorsStopAt200And0) {
     EXPECT_EQ(cuenta(foto(s, "fuera"), 260, 225, 639, 279, 7), 380 * 55);
 }
 
-TEST(Dialogos, ColourCountBetween2And256) {
+TEST(SesionDialogos, ColourCountBetween2And256) {
     prueba::Sesion s;
     escribir_gato(s.unidad(), "C:\\GATO.PCX");
     std::string abajo;
@@ -405,7 +405,7 @@ TEST(Dialogos, ColourCountBetween2And256) {
     EXPECT_TRUE(en(r.registro, "estado: Convirtiendo C:\\GATO.PCX a 256 colores"));
 }
 
-TEST(Dialogos, PrintMarksMatchTheTypeAndDestination) {
+TEST(SesionDialogos, PrintMarksMatchTheTypeAndDestination) {
     prueba::Sesion s;
     escribir_gato(s.unidad(), "C:\\GATO.PCX");
     auto r = s.ejecutar(cargar_gato() + clic(10) + foto("abierto") + clic(40) + clic(41) + foto("marcado") +
@@ -436,7 +436,7 @@ TEST(Dialogos, PrintMarksMatchTheTypeAndDestination) {
     EXPECT_EQ(veces(r.registro, "error:"), 0);
 }
 
-TEST(Dialogos, MemoryAndBlackAndWhiteCloseAfterOneEvent) {
+TEST(SesionDialogos, MemoryAndBlackAndWhiteCloseAfterOneEvent) {
     prueba::Sesion s;
     escribir_gato(s.unidad(), "C:\\GATO.PCX");
     auto r = s.ejecutar(cargar_gato() + clic(6) + foto("byn") + clic(44) + foto("byn_visor") + tecla("Esc") +
@@ -467,7 +467,7 @@ TEST(Dialogos, MemoryAndBlackAndWhiteCloseAfterOneEvent) {
 
 // --- The file browser ---------------------------------------------------------------
 
-class Navegador : public ::testing::Test {
+class SesionNavegador : public ::testing::Test {
 protected:
     void SetUp() override {
         for (int i = 0; i < 30; ++i) {
@@ -481,7 +481,7 @@ protected:
     prueba::Sesion s;
 };
 
-TEST_F(Navegador, ArrowsMoveByFiveAndStop) {
+TEST_F(SesionNavegador, ArrowsMoveByFiveAndStop) {
     std::string abajo;
     for (int k = 0; k < 6; ++k) abajo += clic(17);
     std::string arriba;
@@ -503,7 +503,7 @@ TEST_F(Navegador, ArrowsMoveByFiveAndStop) {
     EXPECT_TRUE(lista_muestra(foto(s, "a4"), primeras));
 }
 
-TEST_F(Navegador, MarkThenOpenDirectoriesDotDotAndAFile) {
+TEST_F(SesionNavegador, MarkThenOpenDirectoriesDotDotAndAFile) {
     auto r = s.ejecutar(fila(0) + foto("marcado") + fila(1) + foto("movido") + fila(0) + fila(0) + foto("sub") +
                         abrir(2) + foto("deep") + abrir(1) + foto("arriba") + abrir(0) + foto("raiz") + abrir(0) +
                         abrir(3) + foto("fichero") + clic(0) + foto("visor") + tecla("Esc"));
@@ -530,7 +530,7 @@ TEST_F(Navegador, MarkThenOpenDirectoriesDotDotAndAFile) {
     EXPECT_TRUE(visor_muestra(foto(s, "visor"), false, false));
 }
 
-TEST_F(Navegador, FileWithAnUnknownExtensionIsTakenButNotRead) {
+TEST_F(SesionNavegador, FileWithAnUnknownExtensionIsTakenButNotRead) {
     escribir_gato(s.unidad(), "C:\\SUB\\GATO.XYZ");
     auto r = s.ejecutar(nombre("C:\\SUB\\*.*") + abrir(3) + foto("tomado") + clic(0) + foto("cargado") + clic(1) +
                         tecla("Enter"));
@@ -543,7 +543,7 @@ TEST_F(Navegador, FileWithAnUnknownExtensionIsTakenButNotRead) {
     EXPECT_EQ(veces(r.registro, "error:"), 1);
 }
 
-TEST_F(Navegador, FormatButtonsDrivesAAndB) {
+TEST_F(SesionNavegador, FormatButtonsDrivesAAndB) {
     fichero(s.unidad() / "A.TIF");
     std::string respuestas;
     for (int k = 0; k < 6; ++k) respuestas += escribir("i");
@@ -571,7 +571,7 @@ TEST_F(Navegador, FormatButtonsDrivesAAndB) {
     EXPECT_EQ(cara(c, 20), 9);
 }
 
-TEST_F(Navegador, LongHostNameShownByItsAliasAndOpenedThroughIt) {
+TEST_F(SesionNavegador, LongHostNameShownByItsAliasAndOpenedThroughIt) {
     escribir_gato(s.unidad(), "C:\\TMP.PCX");
     fs::rename(s.unidad() / "TMP.PCX", s.unidad() / "Una imagen larga.pcx");
     // The alias sorts after F29.PCX, the last of the list: show it first.
@@ -585,7 +585,7 @@ TEST_F(Navegador, LongHostNameShownByItsAliasAndOpenedThroughIt) {
 
 // --- Delete and rename ---------------------------------------------------------------
 
-TEST(Ficheros, DeleteAcceptedAndRefused) {
+TEST(SesionFicheros, DeleteAcceptedAndRefused) {
     prueba::Sesion s;
     fichero(s.unidad() / "BORRAR.PCX");
     fichero(s.unidad() / "FIJO.PCX");
@@ -610,7 +610,7 @@ TEST(Ficheros, DeleteAcceptedAndRefused) {
     ::chmod((s.unidad() / "FIJO.PCX").c_str(), 0644);
 }
 
-TEST(Ficheros, RenameAcceptedAndRefused) {
+TEST(SesionFicheros, RenameAcceptedAndRefused) {
     prueba::Sesion s;
     fichero(s.unidad() / "VIEJO.PCX", "viejo");
     fichero(s.unidad() / "UNO.PCX", "uno");
@@ -637,7 +637,7 @@ TEST(Ficheros, RenameAcceptedAndRefused) {
 
 // --- Images through the commands ----------------------------------------------------------
 
-TEST(Imagen, LoadViewMirrorVisionInformSaveUnderANewName) {
+TEST(SesionImagen, LoadViewMirrorVisionInformSaveUnderANewName) {
     prueba::Sesion s;
     escribir_gato(s.unidad(), "C:\\GATO.PCX");
     auto r = s.ejecutar(nombre("C:\\GATO.PCX") + clic(0) + foto("cargado") + tecla("Esc") + clic(4) +
@@ -689,7 +689,7 @@ TEST(Imagen, LoadViewMirrorVisionInformSaveUnderANewName) {
     EXPECT_EQ(contenido(s.unidad() / "NUEVO.PCX"), esperado);
 }
 
-TEST(Imagen, FailedLoadLeavesNoImage) {
+TEST(SesionImagen, FailedLoadLeavesNoImage) {
     prueba::Sesion s;
     escribir_gato(s.unidad(), "C:\\GATO.PCX");
     fichero(s.unidad() / "MALO.PCX", "esto no es un PCX");
@@ -702,7 +702,7 @@ TEST(Imagen, FailedLoadLeavesNoImage) {
     EXPECT_TRUE(texto_en(foto(s, "ver"), 10, 464, "Error:No hay imagen cargada", 15));
 }
 
-TEST(Imagen, UnknownExtensionReadsAndWritesNothing) {
+TEST(SesionImagen, UnknownExtensionReadsAndWritesNothing) {
     prueba::Sesion s;
     escribir_gato(s.unidad(), "C:\\GATO.PCX");
     escribir_gato(s.unidad(), "C:\\GATO.XYZ");
@@ -721,7 +721,7 @@ TEST(Imagen, UnknownExtensionReadsAndWritesNothing) {
     EXPECT_TRUE(visor_muestra(foto(s, "ver"), false, false));
 }
 
-TEST(Imagen, NuevoAsksAlsoWithoutAnImage) {
+TEST(SesionImagen, NuevoAsksAlsoWithoutAnImage) {
     prueba::Sesion s;
     escribir_gato(s.unidad(), "C:\\GATO.PCX");
     auto r = s.ejecutar(clic(3) + foto("sin_imagen") + tecla("Enter") + cargar_gato() + clic(3) + tecla("Esc") +
@@ -737,7 +737,7 @@ TEST(Imagen, NuevoAsksAlsoWithoutAnImage) {
     EXPECT_TRUE(en(r.registro, "error: No hay imagen cargada"));
 }
 
-TEST(Imagen, CommandsWithoutAnImageReportIt) {
+TEST(SesionImagen, CommandsWithoutAnImageReportIt) {
     prueba::Sesion s;
     std::string guion;
     for (int i : {1, 2, 4, 5, 6, 7, 8, 9, 10, 11, 13, 14}) guion += clic(i) + tecla("Enter");
@@ -749,7 +749,7 @@ TEST(Imagen, CommandsWithoutAnImageReportIt) {
     EXPECT_EQ(veces(r.registro, "estado:"), veces(r.registro, "estado: Error:No hay imagen cargada"));
 }
 
-TEST(Imagen, MemoriaDiscardsTheImageEvenWhenCancelled) {
+TEST(SesionImagen, MemoriaDiscardsTheImageEvenWhenCancelled) {
     prueba::Sesion s;
     escribir_gato(s.unidad(), "C:\\GATO.PCX");
     auto r = s.ejecutar(cargar_gato() + clic(12) + escribir("x") + clic(1) + tecla("Enter"));
@@ -760,7 +760,7 @@ TEST(Imagen, MemoriaDiscardsTheImageEvenWhenCancelled) {
 // Without an extended-memory driver the default store refuses; the disk
 // store chosen with "Memoria" takes the image, in the temporary directory,
 // and the run leaves no file there.
-TEST(Imagen, MemoriaChangesTheStoreAndTheDiskStoreLeavesNoFile) {
+TEST(SesionImagen, MemoriaChangesTheStoreAndTheDiskStoreLeavesNoFile) {
     prueba::Sesion s;
     escribir_gato(s.unidad(), "C:\\GATO.PCX");
     const fs::path temporal = s.raiz() / "tmp";
@@ -798,7 +798,7 @@ Vigia vigia;
 // The command loop in-process: after "Salir" the image held in the disk
 // store has been released before the program returns, so its temporary
 // file is gone without the end-of-run clean-up.
-TEST(Imagen, ShutdownReleasesTheImageInTheDiskStore) {
+TEST(SesionImagen, ShutdownReleasesTheImageInTheDiskStore) {
     prueba::Sesion s;
     escribir_gato(s.unidad(), "C:\\GATO.PCX");
     const fs::path temporal = s.raiz() / "tmp";
@@ -844,7 +844,7 @@ TEST(Imagen, ShutdownReleasesTheImageInTheDiskStore) {
     }
 }
 
-TEST(Imagen, PrintStatusOfLongNamesFitsTheStatusBuffer) {
+TEST(SesionImagen, PrintStatusOfLongNamesFitsTheStatusBuffer) {
     prueba::Sesion s;
     const std::string largo = "DIRECTOR";
     std::string dir_dos = "C:", dir_host;

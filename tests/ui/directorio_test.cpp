@@ -134,7 +134,7 @@ TEST(TipoFichero, KnownCodeIsStoredUnknownLeavesTheRecord) {
 
 // --- The list ---------------------------------------------------------------
 
-TEST(Lista, InsertionAppendsAndLinksBothWays) {
+TEST(ListaNodos, InsertionAppendsAndLinksBothWays) {
     NODO* lista = DirectorioInsLista(nullptr, "UNO");
     ASSERT_NE(lista, nullptr);
     EXPECT_EQ(DirectorioInsLista(lista, "DOS"), lista);
