@@ -711,6 +711,7 @@ TEST(SesionImagen, UnknownExtensionReadsAndWritesNothing) {
                         foto("tras_salvar") + clic(1) + foto("ver") + tecla("Esc"));
     EXPECT_EQ(r.estado, 3);
     EXPECT_TRUE(en(r.registro, "estado: Cargando C:\\GATO.XYZ"));
+    // The format code follows the name edited in the save box: no writer.
     EXPECT_TRUE(en(r.registro, "estado: Salvando C:\\SALIDA.XYZ"));
     // Only "Ver" after the load that read nothing reports an error.
     EXPECT_EQ(veces(r.registro, "error:"), 1);
