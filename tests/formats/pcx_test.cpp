@@ -606,21 +606,28 @@ INSTANTIATE_TEST_SUITE_P(Todas, PCXIdaVuelta, ::testing::ValuesIn(casosIdaVuelta
                          });
 
 TEST_F(PCXFichero, SinCopiaPosibleSeGuardaEn8BitsSinDejarError) {
-    // One extended-memory handle: the image holds it, so no copy can be made.
-    pc::xms_configurar({.handles = 1});
-    const Dibujo d = conformidad::generar(9, 2, 12);
-    img = conformidad::aImagen(d, MODO_VGA);
-    ASSERT_NE(img, nullptr);
-    ASSERT_EQ(PCXsalvar("C:\\OCHO.PCX", img), 1);
-    EXPECT_EQ(codigoError, 0);
-    const Bytes f = leer("OCHO.PCX");
-    EXPECT_EQ(f[3], 8);
-    EXPECT_EQ(f[65], 1);
-    EXPECT_EQ(f[f.size() - 769], 12);
-    MEMliberar(img);
-    img = PCXcargar("C:\\OCHO.PCX", nullptr);
-    ASSERT_NE(img, nullptr);
-    EXPECT_EQ(conformidad::deImagen(img).indices, d.indices);
+    // One extended-memory handle: the image holds it and the copy fails. Two:
+    // the copy is made and its conversion fails.
+    for (int handles : {1, 2}) {
+        SCOPED_TRACE(handles);
+        MEMliberar(img);
+        pc::xms_configurar({.handles = handles});
+        const Dibujo d = conformidad::generar(9, 2, 12);
+        img = conformidad::aImagen(d, MODO_VGA);
+        ASSERT_NE(img, nullptr);
+        ERRORponer(0);
+        ASSERT_EQ(PCXsalvar("C:\\OCHO.PCX", img), 1);
+        EXPECT_EQ(codigoError, 0);
+        const Bytes f = leer("OCHO.PCX");
+        EXPECT_EQ(f[3], 8);
+        EXPECT_EQ(f[65], 1);
+        EXPECT_EQ(f[f.size() - 769], 12);
+        EXPECT_EQ(conformidad::deImagen(img).indices, d.indices);
+        MEMliberar(img);
+        img = PCXcargar("C:\\OCHO.PCX", nullptr);
+        ASSERT_NE(img, nullptr);
+        EXPECT_EQ(conformidad::deImagen(img).indices, d.indices);
+    }
 }
 
 TEST_F(PCXFichero, UnFicheroQueNoSePuedeAbrirEsError5) {
