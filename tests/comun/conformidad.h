@@ -178,13 +178,14 @@ inline std::array<uint8_t, TAM_LINEA> lineaDe(const Dibujo& d, int16_t modo, int
 // The picture as a new IMAGEN in the store of the kind in force, or null.
 // MODO_MONO images have no palette of their own; the others carry the
 // picture's palette.
-inline IMAGEN* aImagen(const Dibujo& d, int16_t modo, const char* nombre = "PRUEBA.PCX") {
+inline IMAGEN* aImagen(const Dibujo& d, int16_t modo, const char* nombre = "PRUEBA.PCX",
+                       int16_t formato = FORMATO_PCX) {
     IMAGEN* img = MEMreservarCAB(nullptr);
     if (img == nullptr) return nullptr;
     std::memset(img->nombre, 0, sizeof img->nombre);
     std::memset(img->paleta, 0, sizeof img->paleta);
     std::strncpy(img->nombre, nombre, sizeof img->nombre - 1);
-    img->formato = FORMATO_PCX;
+    img->formato = formato;
     img->modo = modo;
     img->ancho = static_cast<int16_t>(d.ancho);
     img->alto = static_cast<int16_t>(d.alto);
