@@ -124,6 +124,9 @@ TEST(SinPantalla, ZurkDiceQueFaltaLaVga) {
     const std::string zurk = ZURK_BINARIOS "/front/sdl/zurk";
     if (!std::filesystem::exists(zurk)) GTEST_SKIP() << "zurk (SDL) is not built";
     prueba::Sesion s;
+    // On a machine with a graphics card SDL could take over the console
+    // through its KMS/DRM driver; there it is kept to X11, which finds no display.
+    if (std::filesystem::exists("/dev/dri")) s.entorno = {"SDL_VIDEODRIVER=x11"};
     auto r = s.ejecutar_programa({zurk}, {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"});
     EXPECT_EQ(r.estado, 1) << r.errores;
     EXPECT_NE(r.salida.find("\nError: VGA requerida"), std::string::npos) << r.salida;
