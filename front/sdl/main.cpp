@@ -111,6 +111,11 @@ void esperar(unsigned ms) {
 
 }  // namespace
 
+// In a sanitizer build, the leak check at exit would report what the X11,
+// D-Bus and OpenGL libraries keep until the process ends; the program's own
+// code is leak-checked through the headless front end.
+extern "C" const char* __asan_default_options() { return "detect_leaks=0"; }
+
 int main(int, char**) {
     // Ctrl+C and SIGTERM stay with the emulated PC, which removes its temporary files.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
