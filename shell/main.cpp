@@ -88,7 +88,7 @@ void mostrar() {
 // each is cut to its share of the room left (the shorter keeps all it needs)
 // and shown by its tail, where the file names are, after "...".
 void estado_imprimiendo(const char* nombre, const char* destino) {
-    constexpr std::size_t sitio = TAM_ESTADO - 1 - std::strlen("Imprimiendo  en ");
+    constexpr std::size_t sitio = TAM_ESTADO - 1 - (sizeof "Imprimiendo  en " - 1);
     std::size_t nn = std::strlen(nombre);
     std::size_t nd = std::strlen(destino);
     if (nn + nd > sitio) {

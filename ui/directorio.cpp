@@ -47,7 +47,9 @@ PARTES partir(const char* path) {
 
 // Copies a text into a buffer of tam bytes, cut to fit.
 void copiar(char* destino, std::size_t tam, const char* origen) {
-    std::snprintf(destino, tam, "%s", origen);
+    const std::size_t n = strnlen(origen, tam - 1);
+    std::memmove(destino, origen, n);
+    destino[n] = '\0';
 }
 
 // Builds a path into accion.nombre from its parts. A path that would not fit
