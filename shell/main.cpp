@@ -134,9 +134,11 @@ void ver() {
 
 void salvar() {
     if (c == nullptr) return error(1);
-    if (!MENUconfirmar("SALVAR FICHERO", "Salvar", accion.nombre)) return;
-    // The name may have been edited in the box: the format follows it.
+    const bool aceptado = MENUconfirmar("SALVAR FICHERO", "Salvar", accion.nombre);
+    // The name may have been edited in the box, accepted or not: the format
+    // follows it.
     accion.formato = TipoFichero(accion.nombre);
+    if (!aceptado) return;
     RATONoculto();
     estado("Salvando %s", accion.nombre);
     auto escritor = formato_es(accion.formato).salvar;

@@ -722,6 +722,21 @@ TEST(SesionImagen, UnknownExtensionReadsAndWritesNothing) {
     EXPECT_TRUE(visor_muestra(foto(s, "ver"), false, false));
 }
 
+TEST(SesionImagen, NameEditedInARefusedSaveBoxStillSetsTheFormat) {
+    prueba::Sesion s;
+    escribir_gato(s.unidad(), "C:\\GATO.PCX");
+    escribir_gato(s.unidad(), "C:\\GATO.XYZ");
+    // The save box is refused after its name was edited to an unknown
+    // extension: the next load must follow that name and read nothing.
+    auto r = s.ejecutar(cargar_gato() + clic(2) + nombre_confirmacion("C:\\GATO.XYZ") + tecla("Esc") +
+                        clic(0) + clic(1) + tecla("Enter"));
+    EXPECT_EQ(r.estado, 3);
+    EXPECT_FALSE(en(r.registro, "estado: Salvando C:\\GATO.XYZ"));
+    EXPECT_TRUE(en(r.registro, "estado: Cargando C:\\GATO.XYZ"));
+    EXPECT_EQ(veces(r.registro, "error:"), 1);
+    EXPECT_TRUE(en(r.registro, "error: No hay imagen cargada"));
+}
+
 TEST(SesionImagen, NuevoAsksAlsoWithoutAnImage) {
     prueba::Sesion s;
     escribir_gato(s.unidad(), "C:\\GATO.PCX");
