@@ -18,11 +18,10 @@
 
 #include "comun/entrada.h"
 #include "comun/imagen_prueba.h"
+#include "comun/pantalla.h"
 #include "comun/sesion.h"
 #include "formats/pcx.h"
-#include "pc/bgi.h"
 #include "pc/dos.h"
-#include "pc/vga.h"
 #include "shell/main.h"
 #include "ui/menu.h"
 #include "ui/tecla.h"
@@ -30,69 +29,14 @@
 #include "video/vision.h"
 
 namespace fs = std::filesystem;
+using prueba::cuenta;
+using prueba::indice;
 using prueba::Png;
+using prueba::texto_en;
 
 namespace {
 
 // --- Reading the screenshots ------------------------------------------------------
-
-// The RGB of the 16 colours of the default palette, as the emulated VGA shows them.
-const std::array<std::array<int, 3>, 16>& colores_por_defecto() {
-    static const auto tabla = [] {
-        int driver = pc::VGA, modo = pc::VGAHI;
-        pc::initgraph(&driver, &modo, "");
-        for (int i = 0; i < 16; ++i) pc::vga_pintar(i, 0, i);
-        std::vector<uint32_t> rgb;
-        int ancho = 0, alto = 0;
-        pc::vga_rgb(rgb, ancho, alto);
-        std::array<std::array<int, 3>, 16> t{};
-        for (int i = 0; i < 16; ++i)
-            t[i] = {static_cast<int>(rgb[i] >> 16 & 0xFF), static_cast<int>(rgb[i] >> 8 & 0xFF),
-                    static_cast<int>(rgb[i] & 0xFF)};
-        return t;
-    }();
-    return tabla;
-}
-
-// The default-palette colour index of a pixel of the main screen, -1 for none.
-int indice(const Png& png, int x, int y) {
-    const auto rgb = png.pixel(x, y);
-    const auto& tabla = colores_por_defecto();
-    for (int i = 0; i < 16; ++i)
-        if (tabla[i] == rgb) return i;
-    return -1;
-}
-
-// Whether the shot shows texto at (x, y) in colour `color`: in the cells of
-// its characters other than blanks, every pixel the font sets is that colour
-// and no other pixel is.
-testing::AssertionResult texto_en(const Png& png, int x, int y, const std::string& texto, int color) {
-    colores_por_defecto();
-    pc::setfillstyle(pc::SOLID_FILL, color == 0 ? 7 : 0);
-    pc::bar(0, 0, 639, 9);
-    pc::setcolor(color);
-    pc::outtextxy(0, 0, texto.c_str());
-    for (int py = 0; py < 8; ++py) {
-        for (int px = 0; px < 8 * static_cast<int>(texto.size()); ++px) {
-            if (texto[px / 8] == ' ') continue;
-            const bool tinta = pc::vga_pixel(px, py) == color;
-            if (tinta != (indice(png, x + px, y + py) == color)) {
-                return testing::AssertionFailure()
-                       << "\"" << texto << "\" not at (" << x << ", " << y << "): pixel (" << x + px << ", "
-                       << y + py << ") is colour " << indice(png, x + px, y + py);
-            }
-        }
-    }
-    return testing::AssertionSuccess();
-}
-
-// Pixels of colour `color` inside the rectangle, both corners included.
-int cuenta(const Png& png, int x0, int y0, int x1, int y1, int color) {
-    int n = 0;
-    for (int y = y0; y <= y1; ++y)
-        for (int x = x0; x <= x1; ++x) n += indice(png, x, y) == color;
-    return n;
-}
 
 // Row r of the file list holds that entry (black on grey, or white on black
 // when marked); an empty text means an empty row.
@@ -222,9 +166,6 @@ testing::AssertionResult visor_muestra(const Png& png, bool espejo_h, bool espej
     return testing::AssertionSuccess();
 }
 
-bool en(const std::vector<std::string>& registro, const std::string& linea) {
-    return std::find(registro.begin(), registro.end(), linea) != registro.end();
-}
 int veces(const std::vector<std::string>& registro, const std::string& prefijo) {
     int n = 0;
     for (const auto& l : registro) n += l.rfind(prefijo, 0) == 0;
@@ -371,7 +312,7 @@ TEST(SesionDialogos, ScaleFactorsStopAt200And0) {
     const Png y0 = foto(s, "y0");
     EXPECT_TRUE(texto_en(y0, 380, 255, "200", 15));
     EXPECT_TRUE(texto_en(y0, 470, 255, "  0", 15));
-    EXPECT_TRUE(en(r.registro, "estado: Escalando C:\\GATO.PCX"));
+    EXPECT_TRUE(r.en_registro("estado: Escalando C:\\GATO.PCX"));
     EXPECT_TRUE(visor_muestra(foto(s, "visor"), false, false));
     // A click outside every button cancels: nothing more is shown.
     EXPECT_EQ(veces(r.registro, "estado: Escalando"), 1);
@@ -400,9 +341,9 @@ TEST(SesionDialogos, ColourCountBetween2And256) {
     EXPECT_TRUE(texto_en(foto(s, "2"), 380, 255, "  2", 15));
     // Enter, the "Colores" button and ACEPTAR accept; Esc cancels.
     EXPECT_EQ(veces(r.registro, "estado: Convirtiendo"), 3);
-    EXPECT_TRUE(en(r.registro, "estado: Convirtiendo C:\\GATO.PCX a 32 colores"));
-    EXPECT_TRUE(en(r.registro, "estado: Convirtiendo C:\\GATO.PCX a 2 colores"));
-    EXPECT_TRUE(en(r.registro, "estado: Convirtiendo C:\\GATO.PCX a 256 colores"));
+    EXPECT_TRUE(r.en_registro("estado: Convirtiendo C:\\GATO.PCX a 32 colores"));
+    EXPECT_TRUE(r.en_registro("estado: Convirtiendo C:\\GATO.PCX a 2 colores"));
+    EXPECT_TRUE(r.en_registro("estado: Convirtiendo C:\\GATO.PCX a 256 colores"));
 }
 
 TEST(SesionDialogos, PrintMarksMatchTheTypeAndDestination) {
@@ -452,7 +393,7 @@ TEST(SesionDialogos, MemoryAndBlackAndWhiteCloseAfterOneEvent) {
         return r;
     };
     EXPECT_EQ(marcas(byn, 43, 46), (std::vector<int>{9, 7, 7, 7}));
-    EXPECT_TRUE(en(r.registro, "estado: Convirtiendo a blanco y negro C:\\GATO.PCX"));
+    EXPECT_TRUE(r.en_registro("estado: Convirtiendo a blanco y negro C:\\GATO.PCX"));
     EXPECT_TRUE(visor_muestra(foto(s, "byn_visor"), false, false));
     EXPECT_EQ(marcas(foto(s, "byn_otra"), 43, 46), (std::vector<int>{7, 9, 7, 7}));
     EXPECT_EQ(cuenta(foto(s, "byn_cerrado"), 260, 280, 639, 334, 7), 380 * 55);
@@ -526,7 +467,7 @@ TEST_F(SesionNavegador, MarkThenOpenDirectoriesDotDotAndAFile) {
     EXPECT_TRUE(campo_muestra(fichero_png, "C:\\SUB\\INNER.PCX"));
     EXPECT_TRUE(lista_muestra(fichero_png, {".", "..", "DEEP", "INNER.PCX"}));
     // The file taken is a PCX name: "Cargar" reads it.
-    EXPECT_TRUE(en(r.registro, "estado: Cargando C:\\SUB\\INNER.PCX"));
+    EXPECT_TRUE(r.en_registro("estado: Cargando C:\\SUB\\INNER.PCX"));
     EXPECT_TRUE(visor_muestra(foto(s, "visor"), false, false));
 }
 
@@ -536,10 +477,10 @@ TEST_F(SesionNavegador, FileWithAnUnknownExtensionIsTakenButNotRead) {
                         tecla("Enter"));
     EXPECT_EQ(r.estado, 3);
     EXPECT_TRUE(campo_muestra(foto(s, "tomado"), "C:\\SUB\\GATO.XYZ"));
-    EXPECT_TRUE(en(r.registro, "estado: Cargando C:\\SUB\\GATO.XYZ"));
+    EXPECT_TRUE(r.en_registro("estado: Cargando C:\\SUB\\GATO.XYZ"));
     const Png cargado = foto(s, "cargado");  // no viewer: the main screen, the status text on it
     EXPECT_TRUE(texto_en(cargado, 10, 464, "Cargando C:\\SUB\\GATO.XYZ", 15));
-    EXPECT_TRUE(en(r.registro, "error: No hay imagen cargada"));
+    EXPECT_TRUE(r.en_registro("error: No hay imagen cargada"));
     EXPECT_EQ(veces(r.registro, "error:"), 1);
 }
 
@@ -559,7 +500,7 @@ TEST_F(SesionNavegador, FormatButtonsDrivesAAndB) {
     EXPECT_EQ(foto(s, "b").rgb, tiff.rgb);
     // A: has no disk: the critical-error prompt, then an empty list.
     ASSERT_GE(veces(r.registro, "critico:"), 1);
-    EXPECT_TRUE(en(r.registro, "critico: Error: Unidad no preparada en unidad A. A)bortar, R)eintentar, I)gnorar: "));
+    EXPECT_TRUE(r.en_registro("critico: Error: Unidad no preparada en unidad A. A)bortar, R)eintentar, I)gnorar: "));
     const Png a = foto(s, "a");
     EXPECT_TRUE(campo_muestra(a, "A:*.TIF"));
     EXPECT_TRUE(lista_muestra(a, {}));
@@ -596,10 +537,10 @@ TEST(SesionFicheros, DeleteAcceptedAndRefused) {
     EXPECT_EQ(r.estado, 3);
     EXPECT_FALSE(fs::exists(s.unidad() / "BORRAR.PCX"));
     EXPECT_TRUE(fs::exists(s.unidad() / "FIJO.PCX"));
-    EXPECT_TRUE(en(r.registro, "estado: Borrando C:\\BORRAR.PCX "));
-    EXPECT_TRUE(en(r.registro, "estado: Borrando C:\\FIJO.PCX "));
+    EXPECT_TRUE(r.en_registro("estado: Borrando C:\\BORRAR.PCX "));
+    EXPECT_TRUE(r.en_registro("estado: Borrando C:\\FIJO.PCX "));
     EXPECT_EQ(veces(r.registro, "error:"), 1);
-    EXPECT_TRUE(en(r.registro, "error: Imposible borrar fichero"));
+    EXPECT_TRUE(r.en_registro("error: Imposible borrar fichero"));
     const Png borrado = foto(s, "borrado");
     EXPECT_TRUE(campo_muestra(borrado, "C:\\BORRAR.PCX"));
     EXPECT_TRUE(lista_muestra(borrado, {}));
@@ -623,10 +564,10 @@ TEST(SesionFicheros, RenameAcceptedAndRefused) {
     EXPECT_EQ(contenido(s.unidad() / "NUEVO.PCX"), "viejo");
     EXPECT_EQ(contenido(s.unidad() / "UNO.PCX"), "uno");
     EXPECT_EQ(contenido(s.unidad() / "DOS.PCX"), "dos");
-    EXPECT_TRUE(en(r.registro, "estado: Renombrando fichero C:\\VIEJO.PCX a C:\\NUEVO.PCX"));
-    EXPECT_TRUE(en(r.registro, "estado: Renombrando fichero C:\\UNO.PCX a C:\\DOS.PCX"));
+    EXPECT_TRUE(r.en_registro("estado: Renombrando fichero C:\\VIEJO.PCX a C:\\NUEVO.PCX"));
+    EXPECT_TRUE(r.en_registro("estado: Renombrando fichero C:\\UNO.PCX a C:\\DOS.PCX"));
     EXPECT_EQ(veces(r.registro, "error:"), 1);
-    EXPECT_TRUE(en(r.registro, "error: Imposible renombrar fichero"));
+    EXPECT_TRUE(r.en_registro("error: Imposible renombrar fichero"));
     const Png renombrado = foto(s, "renombrado");
     EXPECT_TRUE(campo_muestra(renombrado, "C:\\NUEVO.PCX"));
     EXPECT_TRUE(lista_muestra(renombrado, {"NUEVO.PCX"}));
@@ -655,7 +596,7 @@ TEST(SesionImagen, LoadViewMirrorVisionInformSaveUnderANewName) {
     EXPECT_TRUE(visor_muestra(vision, true, true));
     for (const char* linea : {"estado: Cargando C:\\GATO.PCX", "estado: Reflejando horizontalmente C:\\GATO.PCX",
                               "estado: Reflejando verticalmente C:\\GATO.PCX", "estado: Salvando C:\\NUEVO.PCX"})
-        EXPECT_TRUE(en(r.registro, linea)) << linea;
+        EXPECT_TRUE(r.en_registro(linea)) << linea;
     EXPECT_EQ(veces(r.registro, "error:"), 0);
 
     const Png info = foto(s, "informar");
@@ -697,8 +638,8 @@ TEST(SesionImagen, FailedLoadLeavesNoImage) {
                         foto("ver") + tecla("Enter"));
     EXPECT_EQ(r.estado, 3);
     EXPECT_EQ(veces(r.registro, "error:"), 2);
-    EXPECT_TRUE(en(r.registro, "error: No hay imagen cargada"));
-    EXPECT_TRUE(en(r.registro, "estado: Cargando C:\\MALO.PCX"));
+    EXPECT_TRUE(r.en_registro("error: No hay imagen cargada"));
+    EXPECT_TRUE(r.en_registro("estado: Cargando C:\\MALO.PCX"));
     EXPECT_TRUE(texto_en(foto(s, "ver"), 10, 464, "Error:No hay imagen cargada", 15));
 }
 
@@ -710,12 +651,12 @@ TEST(SesionImagen, UnknownExtensionReadsAndWritesNothing) {
                         cargar_gato() + clic(2) + nombre_confirmacion("C:\\SALIDA.XYZ") + tecla("Enter") +
                         foto("tras_salvar") + clic(1) + foto("ver") + tecla("Esc"));
     EXPECT_EQ(r.estado, 3);
-    EXPECT_TRUE(en(r.registro, "estado: Cargando C:\\GATO.XYZ"));
+    EXPECT_TRUE(r.en_registro("estado: Cargando C:\\GATO.XYZ"));
     // The format code follows the name edited in the save box: no writer.
-    EXPECT_TRUE(en(r.registro, "estado: Salvando C:\\SALIDA.XYZ"));
+    EXPECT_TRUE(r.en_registro("estado: Salvando C:\\SALIDA.XYZ"));
     // Only "Ver" after the load that read nothing reports an error.
     EXPECT_EQ(veces(r.registro, "error:"), 1);
-    EXPECT_TRUE(en(r.registro, "error: No hay imagen cargada"));
+    EXPECT_TRUE(r.en_registro("error: No hay imagen cargada"));
     EXPECT_FALSE(fs::exists(s.unidad() / "SALIDA.XYZ"));
     EXPECT_EQ(std::distance(fs::directory_iterator(s.unidad()), fs::directory_iterator()), 2);
     // The image loaded before the save is still there.
@@ -731,10 +672,10 @@ TEST(SesionImagen, NameEditedInARefusedSaveBoxStillSetsTheFormat) {
     auto r = s.ejecutar(cargar_gato() + clic(2) + nombre_confirmacion("C:\\GATO.XYZ") + tecla("Esc") +
                         clic(0) + clic(1) + tecla("Enter"));
     EXPECT_EQ(r.estado, 3);
-    EXPECT_FALSE(en(r.registro, "estado: Salvando C:\\GATO.XYZ"));
-    EXPECT_TRUE(en(r.registro, "estado: Cargando C:\\GATO.XYZ"));
+    EXPECT_FALSE(r.en_registro("estado: Salvando C:\\GATO.XYZ"));
+    EXPECT_TRUE(r.en_registro("estado: Cargando C:\\GATO.XYZ"));
     EXPECT_EQ(veces(r.registro, "error:"), 1);
-    EXPECT_TRUE(en(r.registro, "error: No hay imagen cargada"));
+    EXPECT_TRUE(r.en_registro("error: No hay imagen cargada"));
 }
 
 TEST(SesionImagen, NuevoAsksAlsoWithoutAnImage) {
@@ -750,7 +691,7 @@ TEST(SesionImagen, NuevoAsksAlsoWithoutAnImage) {
     EXPECT_EQ(cuenta(sin, 270, 360, 430, 375, 8), 0);  // no name field
     EXPECT_TRUE(visor_muestra(foto(s, "conservada"), false, false));
     EXPECT_EQ(veces(r.registro, "error:"), 1);
-    EXPECT_TRUE(en(r.registro, "error: No hay imagen cargada"));
+    EXPECT_TRUE(r.en_registro("error: No hay imagen cargada"));
 }
 
 TEST(SesionImagen, CommandsWithoutAnImageReportIt) {
@@ -770,7 +711,7 @@ TEST(SesionImagen, MemoriaDiscardsTheImageEvenWhenCancelled) {
     escribir_gato(s.unidad(), "C:\\GATO.PCX");
     auto r = s.ejecutar(cargar_gato() + clic(12) + escribir("x") + clic(1) + tecla("Enter"));
     EXPECT_EQ(r.estado, 3);
-    EXPECT_TRUE(en(r.registro, "error: No hay imagen cargada"));
+    EXPECT_TRUE(r.en_registro("error: No hay imagen cargada"));
 }
 
 // Without an extended-memory driver the default store refuses; the disk
@@ -788,7 +729,7 @@ TEST(SesionImagen, MemoriaChangesTheStoreAndTheDiskStoreLeavesNoFile) {
                         foto("vms") + tecla("Esc") + salir(),
                         {"--xms-kb", "0"});
     EXPECT_EQ(r.estado, 0);
-    EXPECT_TRUE(en(r.registro, "error: No hay memoria"));
+    EXPECT_TRUE(r.en_registro("error: No hay memoria"));
     EXPECT_TRUE(visor_muestra(foto(s, "vms"), false, false));
     EXPECT_TRUE(fs::is_empty(temporal));
 
@@ -796,7 +737,7 @@ TEST(SesionImagen, MemoriaChangesTheStoreAndTheDiskStoreLeavesNoFile) {
     // load fails.
     setenv("TMPDIR", (s.raiz() / "no_existe").c_str(), 1);
     r = s.ejecutar(clic(12) + clic(37) + cargar_gato() + tecla("Enter"), {"--xms-kb", "0"});
-    EXPECT_TRUE(en(r.registro, "error: No hay memoria"));
+    EXPECT_TRUE(r.en_registro("error: No hay memoria"));
     if (antes) {
         setenv("TMPDIR", tmp_antes.c_str(), 1);
     } else {
