@@ -92,12 +92,14 @@ inline void sondeo() {
 }
 
 // Installs the scripted front end with an empty script, an empty keyboard
-// buffer and the mouse at 0, 0 with no button down.
-inline void iniciar() {
+// buffer and the mouse at 0, 0 with no button down. A test that looks at the
+// machine at each poll passes a poll of its own, which ends by calling
+// sondeo().
+inline void iniciar(void (*sondeo_propio)() = sondeo) {
     estado = Estado{};
     pc::Anfitrion a;
     a.esperar = [](unsigned ms) { estado.esperado_ms += ms; };
-    a.sondeo = sondeo;
+    a.sondeo = sondeo_propio;
     a.campana = [] { ++estado.campanas; };
     a.traza = [](const char* tipo, const char* texto) { estado.trazas.emplace_back(tipo, texto); };
     pc::fijar_anfitrion(a);

@@ -765,7 +765,11 @@ TEST(SesionImagen, ShutdownReleasesTheImageInTheDiskStore) {
     setenv("TMPDIR", temporal.c_str(), 1);
 
     pc::dos_iniciar(s.unidad().string());
-    entrada::iniciar();
+    vigia = {temporal, false};
+    entrada::iniciar([] {
+        if (!fs::is_empty(vigia.dir)) vigia.visto = true;
+        entrada::sondeo();
+    });
     auto clic_en_boton = [](int i) { entrada::clic(t[i].x + t[i].ancho / 2, t[i].y + t[i].alto / 2); };
     clic_en_boton(12);
     clic_en_boton(37);
@@ -778,15 +782,6 @@ TEST(SesionImagen, ShutdownReleasesTheImageInTheDiskStore) {
     entrada::tecla(entrada::ESC);
     entrada::tecla(entrada::ESC);
     entrada::tecla(entrada::ENTER);
-    vigia = {temporal, false};
-    pc::Anfitrion a;
-    a.esperar = [](unsigned ms) { entrada::estado.esperado_ms += ms; };
-    a.sondeo = [] {
-        if (!fs::is_empty(vigia.dir)) vigia.visto = true;
-        entrada::sondeo();
-    };
-    a.traza = [](const char* tipo, const char* texto) { entrada::estado.trazas.emplace_back(tipo, texto); };
-    pc::fijar_anfitrion(a);
 
     EXPECT_EQ(zurk_main(), 0);
     EXPECT_TRUE(vigia.visto) << "the image never reached the disk store";

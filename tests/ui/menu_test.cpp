@@ -44,13 +44,7 @@ void sondeo_con_captura() {
 
 // The scripted front end of entrada with a screen capture at a poll.
 void iniciar_entrada() {
-    entrada::iniciar();
-    pc::Anfitrion a;
-    a.esperar = [](unsigned ms) { entrada::estado.esperado_ms += ms; };
-    a.sondeo = sondeo_con_captura;
-    a.campana = [] { ++entrada::estado.campanas; };
-    a.traza = [](const char* tipo, const char* texto) { entrada::estado.trazas.emplace_back(tipo, texto); };
-    pc::fijar_anfitrion(a);
+    entrada::iniciar(sondeo_con_captura);
     captura = Captura{};
 }
 
