@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -714,6 +715,30 @@ TEST(SesionImagen, MemoriaDiscardsTheImageEvenWhenCancelled) {
     EXPECT_TRUE(r.en_registro("error: No hay imagen cargada"));
 }
 
+// TMPDIR set for the runs of one test, and put back as it was when the test
+// ends.
+class Tmpdir {
+public:
+    explicit Tmpdir(const fs::path& dir) {
+        if (const char* antes = std::getenv("TMPDIR")) antes_ = antes;
+        poner(dir);
+    }
+    ~Tmpdir() {
+        if (antes_) {
+            setenv("TMPDIR", antes_->c_str(), 1);
+        } else {
+            unsetenv("TMPDIR");
+        }
+    }
+    Tmpdir(const Tmpdir&) = delete;
+    Tmpdir& operator=(const Tmpdir&) = delete;
+
+    void poner(const fs::path& dir) const { setenv("TMPDIR", dir.c_str(), 1); }
+
+private:
+    std::optional<std::string> antes_;
+};
+
 // Without an extended-memory driver the default store refuses; the disk
 // store chosen with "Memoria" takes the image, in the temporary directory,
 // and the run leaves no file there.
@@ -722,9 +747,7 @@ TEST(SesionImagen, MemoriaChangesTheStoreAndTheDiskStoreLeavesNoFile) {
     escribir_gato(s.unidad(), "C:\\GATO.PCX");
     const fs::path temporal = s.raiz() / "tmp";
     fs::create_directory(temporal);
-    const char* antes = std::getenv("TMPDIR");
-    const std::string tmp_antes = antes ? antes : "";
-    setenv("TMPDIR", temporal.c_str(), 1);
+    const Tmpdir tmpdir(temporal);
     auto r = s.ejecutar(cargar_gato() + clic(12) + clic(37) + nombre("C:\\GATO.PCX") + clic(0) +
                         foto("vms") + tecla("Esc") + salir(),
                         {"--xms-kb", "0"});
@@ -735,14 +758,9 @@ TEST(SesionImagen, MemoriaChangesTheStoreAndTheDiskStoreLeavesNoFile) {
 
     // The disk store lives in that directory: where it cannot be made, the
     // load fails.
-    setenv("TMPDIR", (s.raiz() / "no_existe").c_str(), 1);
+    tmpdir.poner(s.raiz() / "no_existe");
     r = s.ejecutar(clic(12) + clic(37) + cargar_gato() + tecla("Enter"), {"--xms-kb", "0"});
     EXPECT_TRUE(r.en_registro("error: No hay memoria"));
-    if (antes) {
-        setenv("TMPDIR", tmp_antes.c_str(), 1);
-    } else {
-        unsetenv("TMPDIR");
-    }
 }
 
 // Whether a file appeared in the temporary directory at some poll.
@@ -760,9 +778,7 @@ TEST(SesionImagen, ShutdownReleasesTheImageInTheDiskStore) {
     escribir_gato(s.unidad(), "C:\\GATO.PCX");
     const fs::path temporal = s.raiz() / "tmp";
     fs::create_directory(temporal);
-    const char* antes = std::getenv("TMPDIR");
-    const std::string tmp_antes = antes ? antes : "";
-    setenv("TMPDIR", temporal.c_str(), 1);
+    const Tmpdir tmpdir(temporal);
 
     pc::dos_iniciar(s.unidad().string());
     vigia = {temporal, false};
@@ -789,11 +805,6 @@ TEST(SesionImagen, ShutdownReleasesTheImageInTheDiskStore) {
     EXPECT_TRUE(fs::is_empty(temporal));
     EXPECT_EQ(entrada::quedan(), 0u);
     pc::fijar_anfitrion({});
-    if (antes) {
-        setenv("TMPDIR", tmp_antes.c_str(), 1);
-    } else {
-        unsetenv("TMPDIR");
-    }
 }
 
 TEST(SesionImagen, PrintStatusOfLongNamesFitsTheStatusBuffer) {
