@@ -1,6 +1,9 @@
 // The emulated screen in tests: the graphics mode brought up as the program
-// does, and the screenshots of a scripted run read as colour indices of the
-// default palette and as text.
+// does, its colour indices read back, and the screenshots of a scripted run
+// read as colour indices of the default palette and as text.
+//
+//     ASSERT_EQ(prueba::iniciar_graficos(), pc::grOk);
+//     const prueba::Pixeles antes = prueba::captura(5, 464, 634, 474);
 //
 //     const prueba::Png png = *sesion.foto("inicio");  // comun/sesion.h
 //     EXPECT_EQ(prueba::indice(png, 0, 0), 7);         // light grey
@@ -27,6 +30,16 @@ inline int iniciar_graficos() {
     int driver = pc::VGA, modo = pc::VGAHI;
     pc::initgraph(&driver, &modo, "");
     return pc::graphresult();
+}
+
+using Pixeles = std::vector<int>;
+
+// The colour indices of the rectangle [x0, x1] x [y0, y1], row by row.
+inline Pixeles captura(int x0, int y0, int x1, int y1) {
+    Pixeles p;
+    for (int y = y0; y <= y1; ++y)
+        for (int x = x0; x <= x1; ++x) p.push_back(pc::getpixel(x, y));
+    return p;
 }
 
 // --- Screenshots of a scripted run ------------------------------------------------------

@@ -9,20 +9,13 @@
 #include <utility>
 #include <vector>
 
+#include "comun/pantalla.h"
 #include "pc/fuente.h"
 #include "pc/vga.h"
 
 namespace {
 
 constexpr int ANCHO = 640, ALTO = 480;
-
-// Every pixel of the screen, to compare a drawing with what was expected.
-std::vector<int> pantalla() {
-    std::vector<int> p(ANCHO * ALTO);
-    for (int y = 0; y < ALTO; ++y)
-        for (int x = 0; x < ANCHO; ++x) p[y * ANCHO + x] = pc::getpixel(x, y);
-    return p;
-}
 
 // The pixels that differ from colour 0, as (x, y) pairs in row order.
 std::vector<std::pair<int, int>> pintados() {
@@ -37,9 +30,7 @@ class Bgi : public ::testing::Test {
 protected:
     void SetUp() override {
         pc::vga_instalar(true);
-        int driver = pc::VGA, modo = pc::VGAHI;
-        pc::initgraph(&driver, &modo, "");
-        ASSERT_EQ(pc::graphresult(), pc::grOk);
+        ASSERT_EQ(prueba::iniciar_graficos(), pc::grOk);
     }
 };
 
@@ -266,7 +257,7 @@ TEST_F(Bgi, FloodfillOfAnOpenRegionIsBoundedByTheScreen) {
     pc::rectangle(10, 10, 20, 20);
     pc::setfillstyle(pc::SOLID_FILL, 9);
     pc::floodfill(0, 0, 9);
-    const auto p = pantalla();
+    const auto p = prueba::captura(0, 0, ANCHO - 1, ALTO - 1);
     int nueve = 0;
     for (int c : p) nueve += c == 9;
     EXPECT_EQ(nueve, ANCHO * ALTO - 9 * 9);

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "comun/entrada.h"
+#include "comun/pantalla.h"
 #include "pc/bgi.h"
 #include "pc/dos.h"
 #include "pc/raton.h"
@@ -40,8 +41,7 @@ protected:
         pc::dos_iniciar(raiz_.string());
         ERRORmanejador();
         entrada::iniciar();
-        int driver = pc::VGA, modo = pc::VGAHI;
-        pc::initgraph(&driver, &modo, "");
+        ASSERT_EQ(prueba::iniciar_graficos(), pc::grOk);
         pc::raton_instalar(true);
         RATONiniciar();
         for (auto& tecla : t) tecla.estado = 0;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "comun/entrada.h"
+#include "comun/pantalla.h"
 #include "pc/bgi.h"
 #include "pc/dos.h"
 #include "shell/error.h"
@@ -19,14 +20,8 @@
 namespace {
 
 namespace fs = std::filesystem;
-using Pixeles = std::vector<int>;
-
-Pixeles captura(int x0, int y0, int x1, int y1) {
-    Pixeles p;
-    for (int y = y0; y <= y1; ++y)
-        for (int x = x0; x <= x1; ++x) p.push_back(pc::getpixel(x, y));
-    return p;
-}
+using prueba::captura;
+using prueba::Pixeles;
 
 // The inside of the status line.
 Pixeles linea_estado() { return captura(5, 464, 634, 474); }
@@ -49,10 +44,7 @@ class Errores : public ::testing::Test {
 protected:
     void SetUp() override {
         entrada::iniciar();
-        int driver = pc::VGA;
-        int modo = pc::VGAHI;
-        pc::initgraph(&driver, &modo, "");
-        ASSERT_EQ(pc::graphresult(), pc::grOk);
+        ASSERT_EQ(prueba::iniciar_graficos(), pc::grOk);
         vacio = estado_vacio();
         pc::cleardevice();
         TECLAponer(&m[1]);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "comun/entrada.h"
+#include "comun/pantalla.h"
 #include "pc/bgi.h"
 #include "pc/dos.h"
 #include "pc/raton.h"
@@ -74,8 +75,7 @@ protected:
         raiz_ = plantilla;
         pc::dos_iniciar(raiz_.string());
         iniciar_entrada();
-        int driver = pc::VGA, modo = pc::VGAHI;
-        pc::initgraph(&driver, &modo, "");
+        ASSERT_EQ(prueba::iniciar_graficos(), pc::grOk);
         pc::raton_instalar(true);
         marcas_iniciales();
         ASSERT_EQ(MENUinicio(), 1);

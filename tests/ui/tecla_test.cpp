@@ -12,20 +12,14 @@
 #include <vector>
 
 #include "comun/entrada.h"
+#include "comun/pantalla.h"
 #include "pc/bgi.h"
 #include "pc/vga.h"
 
 namespace {
 
-using Pixeles = std::vector<int>;
-
-// The colour indices of the rectangle [x0, x1] x [y0, y1].
-Pixeles captura(int x0, int y0, int x1, int y1) {
-    Pixeles p;
-    for (int y = y0; y <= y1; ++y)
-        for (int x = x0; x <= x1; ++x) p.push_back(pc::getpixel(x, y));
-    return p;
-}
+using prueba::captura;
+using prueba::Pixeles;
 
 bool todo_de(int color, int x0, int y0, int x1, int y1) {
     for (int c : captura(x0, y0, x1, y1))
@@ -41,10 +35,7 @@ protected:
         std::memcpy(m_guardado, m, sizeof m);
         entrada::iniciar();
         pc::raton_instalar(true);
-        int driver = pc::VGA;
-        int modo = pc::VGAHI;
-        pc::initgraph(&driver, &modo, "");
-        ASSERT_EQ(pc::graphresult(), pc::grOk);
+        ASSERT_EQ(prueba::iniciar_graficos(), pc::grOk);
         evento = {0, 0, 0};
     }
     void TearDown() override {

@@ -12,6 +12,7 @@
 
 #include "comun/entrada.h"
 #include "comun/imagen_prueba.h"
+#include "comun/pantalla.h"
 #include "pc/bgi.h"
 #include "pc/vga.h"
 #include "shell/error.h"
@@ -74,10 +75,7 @@ class Visor : public ::testing::Test {
 protected:
     void SetUp() override {
         entrada::iniciar();
-        int driver = pc::VGA;
-        int modo = pc::VGAHI;
-        pc::initgraph(&driver, &modo, "");
-        ASSERT_EQ(pc::graphresult(), pc::grOk);
+        ASSERT_EQ(prueba::iniciar_graficos(), pc::grOk);
         ASSERT_EQ(MEMSeleccionar('#'), MEM_XMS);
         codigoError = 0;
         inicial = registros();
