@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "comun/arbol_temporal.h"
 #include "comun/entrada.h"
 #include "comun/pantalla.h"
 #include "pc/bgi.h"
@@ -35,10 +36,7 @@ int16_t fila(int r) { return static_cast<int16_t>(100 + 12 * r); }
 class Navegador : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string plantilla = (fs::temp_directory_path() / "zurk-directorio-XXXXXX").string();
-        ASSERT_NE(mkdtemp(plantilla.data()), nullptr);
-        raiz_ = plantilla;
-        pc::dos_iniciar(raiz_.string());
+        pc::dos_iniciar(arbol.raiz());
         ERRORmanejador();
         entrada::iniciar();
         ASSERT_EQ(prueba::iniciar_graficos(), pc::grOk);
@@ -55,17 +53,11 @@ protected:
         l = DirectorioLiberarLista(l);
         actual = nullptr;
         pc::closegraph();
-        std::error_code e;
-        fs::permissions(raiz_, fs::perms::owner_all, fs::perm_options::add, e);
-        fs::remove_all(raiz_, e);
     }
 
-    void fichero(const std::string& ruta, const std::string& contenido = "x") {
-        fs::create_directories((raiz_ / ruta).parent_path());
-        std::ofstream(raiz_ / ruta, std::ios::binary) << contenido;
-    }
-    void carpeta(const std::string& ruta) { fs::create_directories(raiz_ / ruta); }
-    fs::path host(const std::string& ruta) const { return raiz_ / ruta; }
+    void fichero(const std::string& ruta, const std::string& contenido = "x") { arbol.fichero(ruta, contenido); }
+    void carpeta(const std::string& ruta) { arbol.directorio(ruta); }
+    fs::path host(const std::string& ruta) const { return arbol.ruta(ruta); }
 
     static void poner_nombre(const char* nombre) {
         std::snprintf(accion.nombre, sizeof accion.nombre, "%s", nombre);
@@ -103,7 +95,8 @@ protected:
         abrir_fila(r);
     }
 
-    fs::path raiz_;
+    // Drive C:.
+    comun::ArbolTemporal arbol;
 };
 
 // --- TipoFichero --------------------------------------------------------------

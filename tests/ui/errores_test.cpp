@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "comun/arbol_temporal.h"
 #include "comun/entrada.h"
 #include "comun/pantalla.h"
 #include "pc/bgi.h"
@@ -159,18 +160,15 @@ class Critico : public Errores {
 protected:
     void SetUp() override {
         Errores::SetUp();
-        char plantilla[] = "/tmp/zurk_errores_XXXXXX";
-        ASSERT_NE(mkdtemp(plantilla), nullptr);
-        dir = plantilla;
-        pc::dos_iniciar(dir);
+        pc::dos_iniciar(arbol.raiz());
         ERRORmanejador();
     }
     void TearDown() override {
         pc::dos_proteger_escritura(false);
         Errores::TearDown();
-        fs::remove_all(dir);
     }
-    std::string dir;
+    // Drive C:.
+    comun::ArbolTemporal arbol;
 };
 
 TEST_F(Critico, NotReadyDriveAPromptAndAnswers) {
@@ -220,11 +218,11 @@ TEST_F(Critico, DriveLetterAndProtectedDisk) {
     EXPECT_EQ(pc::fopen("C:\\X.PCX", "wb"), nullptr);
     EXPECT_EQ(entrada::trazas("critico"),
               std::vector<std::string>(2, "Error: Disco protegido en unidad C. A)bortar, R)eintentar, I)gnorar: "));
-    EXPECT_FALSE(fs::exists(fs::path(dir) / "X.PCX"));
+    EXPECT_FALSE(fs::exists(arbol.ruta("X.PCX")));
 }
 
 TEST_F(Critico, AbortEndsTheRunAndLeavesNoTemporaryFile) {
-    const std::string temporal = dir + "/linea.tmp";
+    const std::string temporal = arbol.ruta("linea.tmp");
     std::ofstream(temporal) << "x";
     ASSERT_TRUE(pc::registrar_temporal(temporal.c_str()));
     EXPECT_EXIT(

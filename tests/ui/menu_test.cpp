@@ -3,11 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
+#include "comun/arbol_temporal.h"
 #include "comun/entrada.h"
 #include "comun/pantalla.h"
 #include "pc/bgi.h"
@@ -19,8 +18,6 @@
 #include "ui/errores.h"
 #include "ui/menu.h"
 #include "ui/tecla.h"
-
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -70,10 +67,7 @@ std::vector<int> marcados(int primero, int ultimo) {
 class Menu : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string plantilla = (fs::temp_directory_path() / "zurk-menu-XXXXXX").string();
-        ASSERT_NE(mkdtemp(plantilla.data()), nullptr);
-        raiz_ = plantilla;
-        pc::dos_iniciar(raiz_.string());
+        pc::dos_iniciar(arbol.raiz());
         iniciar_entrada();
         ASSERT_EQ(prueba::iniciar_graficos(), pc::grOk);
         pc::raton_instalar(true);
@@ -86,14 +80,11 @@ protected:
         actual = nullptr;
         pc::closegraph();
         pc::raton_instalar(true);
-        std::error_code e;
-        fs::remove_all(raiz_, e);
     }
-    void fichero(const std::string& ruta) {
-        fs::create_directories((raiz_ / ruta).parent_path());
-        std::ofstream(raiz_ / ruta) << "x";
-    }
-    fs::path raiz_;
+    void fichero(const std::string& ruta) { arbol.fichero(ruta, "x"); }
+
+    // Drive C:.
+    comun::ArbolTemporal arbol;
 };
 
 // --- Start-up -------------------------------------------------------------------
@@ -105,7 +96,7 @@ TEST_F(Menu, StartUpSetsTheCurrentDirectoryPatternAndExtendedMemory) {
 }
 
 TEST_F(Menu, StartUpInASubdirectory) {
-    fs::create_directories(raiz_ / "TRABAJO");
+    arbol.directorio("TRABAJO");
     ASSERT_EQ(pc::chdir("C:\\TRABAJO"), 0);
     ASSERT_EQ(MENUinicio(), 1);
     EXPECT_STREQ(accion.nombre, "C:\\TRABAJO\\*.PCX");
