@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "comun/botones.h"
 #include "comun/entrada.h"
 #include "comun/imagen_prueba.h"
 #include "comun/pantalla.h"
@@ -786,14 +787,13 @@ TEST(SesionImagen, ShutdownReleasesTheImageInTheDiskStore) {
         if (!fs::is_empty(vigia.dir)) vigia.visto = true;
         entrada::sondeo();
     });
-    auto clic_en_boton = [](int i) { entrada::clic(t[i].x + t[i].ancho / 2, t[i].y + t[i].alto / 2); };
-    clic_en_boton(12);
-    clic_en_boton(37);
+    prueba::clic_boton(12);
+    prueba::clic_boton(37);
     entrada::tecla(entrada::ENTER);
     for (int k = 0; k < 5; ++k) entrada::tecla(entrada::RETROCESO);
     entrada::texto("GATO.PCX");
     entrada::tecla(entrada::ENTER);
-    clic_en_boton(0);
+    prueba::clic_boton(0);
     entrada::nada();  // the viewer's first poll
     entrada::tecla(entrada::ESC);
     entrada::tecla(entrada::ESC);

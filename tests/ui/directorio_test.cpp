@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "comun/arbol_temporal.h"
+#include "comun/botones.h"
 #include "comun/entrada.h"
 #include "comun/pantalla.h"
 #include "pc/bgi.h"
@@ -42,8 +43,7 @@ protected:
         ASSERT_EQ(prueba::iniciar_graficos(), pc::grOk);
         pc::raton_instalar(true);
         RATONiniciar();
-        for (auto& tecla : t) tecla.estado = 0;
-        for (int i : {20, 22, 35, 39, 42, 43, 48}) t[i].estado = 1;
+        prueba::marcas_iniciales();
         l = DirectorioLiberarLista(l);
         actual = nullptr;
         poner_nombre("C:\\*.PCX");

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "comun/arbol_temporal.h"
+#include "comun/botones.h"
 #include "comun/entrada.h"
 #include "comun/pantalla.h"
 #include "pc/bgi.h"
@@ -20,6 +21,8 @@
 #include "ui/tecla.h"
 
 namespace {
+
+using prueba::clic_boton;
 
 // The screen as colour indices, taken at the first poll after pedir().
 struct Captura {
@@ -46,17 +49,6 @@ void iniciar_entrada() {
     captura = Captura{};
 }
 
-// The centre of button i.
-void clic_boton(int i, int botones = entrada::IZQUIERDO) {
-    entrada::clic(t[i].x + t[i].ancho / 2, t[i].y + t[i].alto / 2, botones);
-}
-
-// The marks of the radio groups at program start.
-void marcas_iniciales() {
-    for (auto& tecla : t) tecla.estado = 0;
-    for (int i : {20, 22, 35, 39, 42, 43, 48}) t[i].estado = 1;
-}
-
 std::vector<int> marcados(int primero, int ultimo) {
     std::vector<int> r;
     for (int i = primero; i <= ultimo; ++i)
@@ -71,7 +63,7 @@ protected:
         iniciar_entrada();
         ASSERT_EQ(prueba::iniciar_graficos(), pc::grOk);
         pc::raton_instalar(true);
-        marcas_iniciales();
+        prueba::marcas_iniciales();
         ASSERT_EQ(MENUinicio(), 1);
         ERRORponer(0);
     }
