@@ -12,10 +12,12 @@
 #include <vector>
 
 #include "comun/arbol_temporal.h"
+#include "comun/fichero_dos.h"
 #include "pc/dos.h"
 
 namespace {
 
+using comun::leer_dos;
 using Lista = std::vector<std::string>;
 
 class Busqueda : public ::testing::Test {
@@ -34,14 +36,6 @@ protected:
     comun::ArbolTemporal arbol;
 };
 
-Lista listar(const char* patron, int attrib = 0) {
-    Lista r;
-    pc::ffblk ff;
-    for (int e = pc::findfirst(patron, &ff, attrib); e == 0; e = pc::findnext(&ff))
-        r.emplace_back(ff.ff_name);
-    return r;
-}
-
 // Name and attribute byte of every entry found.
 std::vector<std::pair<std::string, int>> listar_atributos(const char* patron, int attrib) {
     std::vector<std::pair<std::string, int>> r;
@@ -51,14 +45,11 @@ std::vector<std::pair<std::string, int>> listar_atributos(const char* patron, in
     return r;
 }
 
-// The contents of a file opened through its DOS name.
-std::string leer_dos(const char* ruta) {
-    pc::Fichero f(pc::fopen(ruta, "rb"));
-    if (!f) return "(no se abre)";
-    std::string s;
-    char buf[256];
-    for (size_t n; (n = std::fread(buf, 1, sizeof buf, f.get())) > 0;) s.append(buf, n);
-    return s;
+// The name of every entry found.
+Lista listar(const char* patron, int attrib = 0) {
+    Lista r;
+    for (const auto& [nombre, atributo] : listar_atributos(patron, attrib)) r.push_back(nombre);
+    return r;
 }
 
 TEST_F(Busqueda, PatternsOnARealDirectory) {

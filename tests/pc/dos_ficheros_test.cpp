@@ -10,10 +10,12 @@
 #include <vector>
 
 #include "comun/arbol_temporal.h"
+#include "comun/fichero_dos.h"
 #include "pc/dos.h"
 
 namespace {
 
+using comun::leer_dos;
 using Lista = std::vector<std::string>;
 
 int llamadas_criticas = 0;
@@ -46,15 +48,6 @@ protected:
 
     comun::ArbolTemporal arbol;
 };
-
-std::string leer_dos(const char* ruta) {
-    pc::Fichero f(pc::fopen(ruta, "rb"));
-    if (!f) return "(no se abre)";
-    std::string s;
-    char buf[256];
-    for (size_t n; (n = std::fread(buf, 1, sizeof buf, f.get())) > 0;) s.append(buf, n);
-    return s;
-}
 
 bool escribir_dos(const char* ruta, const std::string& contenido, const char* modo = "wb") {
     FILE* f = pc::fopen(ruta, modo);
