@@ -24,20 +24,22 @@ TEST(Runner, UnGuionVacioAcabaConTres) {
     EXPECT_EQ(r.estado, 3);
 }
 
-TEST(Runner, SinVgaElProgramaLoDiceYAcabaConUno) {
+// A run with the runner's option that takes away a device the program needs:
+// the program prints the message, ends with 1 and leaves no shot.
+void sin_dispositivo(const std::string& opcion, const std::string& mensaje) {
     Sesion s;
-    auto r = s.ejecutar("shot nunca\n", {"--no-vga"});
+    auto r = s.ejecutar("shot nunca\n", {opcion});
     EXPECT_EQ(r.estado, 1);
-    EXPECT_NE(r.salida.find("\nError: VGA requerida"), std::string::npos) << r.salida;
+    EXPECT_NE(r.salida.find(mensaje), std::string::npos) << r.salida;
     EXPECT_FALSE(s.foto("nunca").has_value());
 }
 
+TEST(Runner, SinVgaElProgramaLoDiceYAcabaConUno) {
+    sin_dispositivo("--no-vga", "\nError: VGA requerida");
+}
+
 TEST(Runner, SinRatonElProgramaLoDiceEnUtf8YAcabaConUno) {
-    Sesion s;
-    auto r = s.ejecutar("shot nunca\n", {"--no-mouse"});
-    EXPECT_EQ(r.estado, 1);
-    EXPECT_NE(r.salida.find("\nRat\xC3\xB3n no instalado\n"), std::string::npos) << r.salida;
-    EXPECT_FALSE(s.foto("nunca").has_value());
+    sin_dispositivo("--no-mouse", "\nRat\xC3\xB3n no instalado\n");
 }
 
 TEST(Runner, FotoDeLaPantallaPrincipal) {
