@@ -25,13 +25,15 @@ IMAGEN* imagenVGA() {
 }
 
 // Each iteration converts the image to the other layout and back; only the
-// direction the benchmark is named after is timed.
-void VisionVGAaEGA(benchmark::State& estado) {
+// conversion from the layout it starts in (bytes, or planes when
+// desde_planos) is timed.
+void medir_vision(benchmark::State& estado, bool desde_planos) {
     pc::xms_configurar({});
     MEMSeleccionar('#');
     IMAGEN* img = imagenVGA();
+    if (desde_planos) img = VIDEOvision(img);
     for (auto _ : estado) {
-        img = VIDEOvision(img);  // bytes -> planes
+        img = VIDEOvision(img);
         estado.PauseTiming();
         img = VIDEOvision(img);
         estado.ResumeTiming();
@@ -40,22 +42,11 @@ void VisionVGAaEGA(benchmark::State& estado) {
     estado.SetBytesProcessed(static_cast<int64_t>(estado.iterations()) * kAncho * kAlto);
     MEMliberar(img);
 }
+
+void VisionVGAaEGA(benchmark::State& estado) { medir_vision(estado, false); }  // bytes -> planes
 BENCHMARK(VisionVGAaEGA)->Unit(benchmark::kMillisecond);
 
-void VisionEGAaVGA(benchmark::State& estado) {
-    pc::xms_configurar({});
-    MEMSeleccionar('#');
-    IMAGEN* img = VIDEOvision(imagenVGA());
-    for (auto _ : estado) {
-        img = VIDEOvision(img);  // planes -> bytes
-        estado.PauseTiming();
-        img = VIDEOvision(img);
-        estado.ResumeTiming();
-    }
-    if (codigoError != 0) estado.SkipWithError("conversion refused");
-    estado.SetBytesProcessed(static_cast<int64_t>(estado.iterations()) * kAncho * kAlto);
-    MEMliberar(img);
-}
+void VisionEGAaVGA(benchmark::State& estado) { medir_vision(estado, true); }  // planes -> bytes
 BENCHMARK(VisionEGAaVGA)->Unit(benchmark::kMillisecond);
 
 // The floor: the same bytes copied once in host memory.
