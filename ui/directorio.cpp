@@ -10,6 +10,7 @@
 #include "pc/bios.h"
 #include "pc/dos.h"
 #include "shell/error.h"
+#include "ui/colores.h"
 #include "ui/errores.h"
 #include "ui/menu.h"
 #include "ui/tecla.h"
@@ -160,7 +161,7 @@ NODO* DirectorioLiberarLista(NODO* lista) {
 }
 
 void DirectorioVerLista(const NODO* desde) {
-    pc::setfillstyle(pc::SOLID_FILL, 7);
+    pc::setfillstyle(pc::SOLID_FILL, GRIS_CLARO);
     pc::bar(16, 96, 124, 353);
     for (int fila = 0; fila < FILAS_LISTA && desde != nullptr; ++fila, desde = desde->sig) {
         const auto y = static_cast<int16_t>(LISTA_Y + LISTA_PASO * fila);

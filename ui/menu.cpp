@@ -8,6 +8,7 @@
 #include "pc/bgi.h"
 #include "pc/dos.h"
 #include "shell/error.h"
+#include "ui/colores.h"
 #include "ui/directorio.h"
 #include "ui/errores.h"
 #include "ui/tecla.h"
@@ -56,7 +57,7 @@ void poner_botones(int primero, int ultimo) {
 }
 
 void rectangulo_negro(int izquierda, int arriba, int derecha, int abajo) {
-    pc::setcolor(0);
+    pc::setcolor(NEGRO);
     pc::rectangle(izquierda, arriba, derecha, abajo);
 }
 
@@ -120,7 +121,7 @@ int16_t MENUinicio() {
 }
 
 void MENUponer() {
-    pc::setfillstyle(pc::SOLID_FILL, 7);
+    pc::setfillstyle(pc::SOLID_FILL, GRIS_CLARO);
     pc::cleardevice();
     pc::bar(0, 0, 639, 479);
     for (int k = 0; k <= 2; ++k) TECLAponer(&m[k]);
@@ -335,7 +336,7 @@ int16_t MENUconfirmar(const char* titulo, const char* texto, char* nombre) {
 }
 
 void MENUquitar(int16_t k) {
-    pc::setfillstyle(pc::SOLID_FILL, 7);
+    pc::setfillstyle(pc::SOLID_FILL, GRIS_CLARO);
     pc::bar(m[k].x, m[k].y, m[k].x + m[k].ancho, m[k].y + m[k].alto);
     RATONvisible();
 }

@@ -10,14 +10,9 @@
 #include "pc/bios.h"
 #include "pc/host.h"
 #include "pc/raton.h"
+#include "ui/colores.h"
 
 namespace {
-
-constexpr int NEGRO = 0;
-constexpr int GRIS_CLARO = 7;
-constexpr int GRIS_OSCURO = 8;
-constexpr int AZUL_CLARO = 9;
-constexpr int BLANCO = 15;
 
 // Width of the bevel of a box, pixels.
 constexpr int BISEL = 3;
