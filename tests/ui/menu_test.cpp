@@ -49,6 +49,13 @@ void iniciar_entrada() {
     captura = Captura{};
 }
 
+// A scripted input and the code the call under test answers it with.
+struct Respuesta {
+    const char* que;
+    void (*paso)();
+    int16_t resultado;
+};
+
 std::vector<int> marcados(int primero, int ultimo) {
     std::vector<int> r;
     for (int i = primero; i <= ultimo; ++i)
@@ -103,12 +110,7 @@ TEST_F(Menu, StartUpWithoutAMouseFails) {
 
 TEST_F(Menu, EventsGiveCommandCodes) {
     MENUponer();
-    struct Caso {
-        const char* que;
-        void (*paso)();
-        int16_t resultado;
-    };
-    const Caso casos[] = {
+    const Respuesta casos[] = {
         {"Esc", [] { entrada::tecla(entrada::ESC); }, 15},
         {"Del", [] { entrada::tecla(entrada::SUPRIMIR); }, 28},
         {"Ins", [] { entrada::tecla(entrada::INSERTAR); }, 29},
@@ -342,12 +344,7 @@ TEST_F(Menu, MemoryAndDitheringDialogsCloseAfterOneEvent) {
 }
 
 TEST_F(Menu, ConfirmationAnswers) {
-    struct Caso {
-        const char* que;
-        void (*paso)();
-        int16_t resultado;
-    };
-    const Caso casos[] = {
+    const Respuesta casos[] = {
         {"Enter", [] { entrada::tecla(entrada::ENTER); }, 1},
         {"Esc", [] { entrada::tecla(entrada::ESC); }, 0},
         {"ACEPTAR", [] { clic_boton(48); }, 1},
