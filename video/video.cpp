@@ -97,8 +97,10 @@ int16_t VIDEOver(IMAGEN* img) {
         VIDEOmodoVGA();
     }
     if (img->modo == MODO_EGA || img->modo == MODO_VGA) {
-        if (img->paletaPropia == 0) CrearPaletaGris(&img->paleta[0][0], img->colores);
-        VIDEOponerPaleta(&img->paleta[0][0], img->colores, img->modo == MODO_EGA ? 1 : 2);
+        // The whole 256-entry table as bytes, R, G, B per entry.
+        auto* paleta = reinterpret_cast<uint8_t*>(img->paleta);
+        if (img->paletaPropia == 0) CrearPaletaGris(paleta, img->colores);
+        VIDEOponerPaleta(paleta, img->colores, img->modo == MODO_EGA ? 1 : 2);
     }
 
     int16_t x = 0;
