@@ -123,14 +123,6 @@ bool abrir(const NODO* n) {
     return componer(p.drive, p.dir, "*", p.ext);
 }
 
-// Marks button boton of the group primero..ultimo and unmarks the others.
-void marcar_grupo(int primero, int ultimo, int boton) {
-    for (int i = primero; i <= ultimo; ++i) {
-        if (i != boton) TECLAdesactivar(&t[i]);
-    }
-    TECLAactivar(&t[boton]);
-}
-
 }  // namespace
 
 bool HaySegundaDisquetera() { return (pc::biosequip() & 0x40) != 0; }

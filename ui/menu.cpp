@@ -71,8 +71,7 @@ int16_t elegir_uno(int16_t k, int16_t x, int16_t y, const char* titulo, int prim
     if (ev.codigo == IZQUIERDO) {
         const int16_t b = TestTecla(ev.x, ev.y);
         if (b >= primero && b <= ultimo) {
-            for (int j = primero; j <= ultimo; ++j) TECLAdesactivar(&t[j]);
-            TECLAactivar(&t[b]);
+            marcar_grupo(primero, ultimo, b);
             i = b;
         }
     }
@@ -171,10 +170,8 @@ int16_t MENUimprimirPoner(int16_t* tipo, char* destino) {
     TEXTOponer(270, 70, "Impresora");
     rectangulo_negro(405, 80, 535, 155);
     TEXTOponer(405, 70, "Destino");
-    TECLAactivar(&t[BOTON_EPSON]);
-    TECLAdesactivar(&t[BOTON_POSTSCRIPT]);
-    TECLAdesactivar(&t[BOTON_FICHERO]);
-    TECLAactivar(&t[BOTON_IMPRESORA]);
+    marcar_grupo(BOTON_EPSON, BOTON_POSTSCRIPT, BOTON_EPSON);
+    marcar_grupo(BOTON_FICHERO, BOTON_IMPRESORA, BOTON_IMPRESORA);
     poner_botones(BOTON_IMPRIMIR, BOTON_IMPRESORA);
 
     int16_t i = 0;
@@ -185,21 +182,18 @@ int16_t MENUimprimirPoner(int16_t* tipo, char* destino) {
             case BOTON_IMPRIMIR: break;
             case BOTON_EPSON:
             case BOTON_POSTSCRIPT:
-                TECLAdesactivar(&t[i == BOTON_EPSON ? BOTON_POSTSCRIPT : BOTON_EPSON]);
-                TECLAactivar(&t[i]);
+                marcar_grupo(BOTON_EPSON, BOTON_POSTSCRIPT, i);
                 *tipo = i;
                 break;
             case BOTON_FICHERO: {
-                TECLAdesactivar(&t[BOTON_IMPRESORA]);
-                TECLAactivar(&t[BOTON_FICHERO]);
+                marcar_grupo(BOTON_FICHERO, BOTON_IMPRESORA, BOTON_FICHERO);
                 char drive[pc::MAXDRIVE], dir[pc::MAXDIR], file[pc::MAXFILE];
                 pc::fnsplit(destino, drive, dir, file, nullptr);
                 pc::fnmerge(local, drive, dir, file, ".PRN");
                 break;
             }
             case BOTON_IMPRESORA:
-                TECLAdesactivar(&t[BOTON_FICHERO]);
-                TECLAactivar(&t[BOTON_IMPRESORA]);
+                marcar_grupo(BOTON_FICHERO, BOTON_IMPRESORA, BOTON_IMPRESORA);
                 std::snprintf(local, sizeof local, "%s", "IMPRESORA");
                 break;
             default: i = CANCELADO;

@@ -182,6 +182,13 @@ void TECLAdesactivar(TECLA* tecla) {
     Interior(tecla, GRIS_CLARO);
 }
 
+void marcar_grupo(int primero, int ultimo, int boton) {
+    for (int i = primero; i <= ultimo; ++i) {
+        if (i != boton) TECLAdesactivar(&t[i]);
+    }
+    TECLAactivar(&t[boton]);
+}
+
 // --- Text ---------------------------------------------------------------------
 
 void TEXTOponer(int16_t x, int16_t y, const char* texto) { escribir(NEGRO, x + 1, y, texto); }

@@ -43,6 +43,9 @@ void TECLAponer(const TECLA* tecla);
 void TECLAresaltar(const TECLA* tecla);
 void TECLAactivar(TECLA* tecla);
 void TECLAdesactivar(TECLA* tecla);
+// Marks button boton of the radio group of buttons primero to ultimo of t and
+// unmarks the others; a face is redrawn only where its mark changes.
+void marcar_grupo(int primero, int ultimo, int boton);
 
 void TEXTOponer(int16_t x, int16_t y, const char* texto);
 void TEXTOresaltar(int16_t x, int16_t y, int16_t ancho, const char* texto);
