@@ -77,6 +77,15 @@ void error(int16_t codigo) {
     ERRORver();
 }
 
+// No image for a command that opens a dialog on it: the pointer is hidden and
+// error 1 shown. True when there is none.
+bool falta_imagen() {
+    if (c != nullptr) return false;
+    RATONoculto();
+    error(1);
+    return true;
+}
+
 // The image on the whole screen, then the main screen again.
 void mostrar() {
     VIDEOver(c);
@@ -195,10 +204,7 @@ void gris() {
 }
 
 void colores() {
-    if (c == nullptr) {
-        RATONoculto();
-        return error(1);
-    }
+    if (falta_imagen()) return;
     int16_t n = 256;
     if (MENUcoloresPoner(&n) != COLORES_ACEPTADO) return;
     RATONoculto();
@@ -209,10 +215,7 @@ void colores() {
 }
 
 void imprimir() {
-    if (c == nullptr) {
-        RATONoculto();
-        return error(1);
-    }
+    if (falta_imagen()) return;
     int16_t tipo = 39;
     char destino[128];
     std::snprintf(destino, sizeof destino, "%s", c->nombre);
@@ -238,10 +241,7 @@ void memoria() {
 }
 
 void escalar() {
-    if (c == nullptr) {
-        RATONoculto();
-        return error(1);
-    }
+    if (falta_imagen()) return;
     int16_t fx = 100;
     int16_t fy = 100;
     const int16_t r = MENUescalaPoner(&fx, &fy);
@@ -255,10 +255,7 @@ void escalar() {
 }
 
 void informar() {
-    if (c == nullptr) {
-        RATONoculto();
-        return error(1);
-    }
+    if (falta_imagen()) return;
     MENUInformar(c);
 }
 
